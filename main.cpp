@@ -1,0 +1,40 @@
+// answers: print six compound conditions on three fixed integers, and
+// whether all of them hold.
+
+#include <csignal>
+#include <iostream>
+
+int main()
+{
+    // A reader that leaves early makes the rest of the report a failed
+    // write like any other, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const int a = 3;
+    const int b = 2;
+    const int c = 1;
+
+    // Both comparisons must hold.
+    const bool answer1 = a > b && b > c;
+    // One side is enough: a < b is false here.
+    const bool answer2 = a < b || b > c;
+    // Negating an || is true only when neither side holds.
+    const bool answer3 = !(a < b || b < c);
+    // && binds tighter than ||; the parentheses only spell that out.
+    const bool answer4 = a == b + c || (a < b && b < c);
+    // Here they change the grouping: without them this would read
+    // a < c || (b > c && a > b).
+    const bool answer5 = (a < c || b > c) && a > b;
+    // 1, 2 and 3 are the only positive integers whose sum is their product.
+    const bool answer6 = a - b == c && a * b * c == a + b + c;
+
+    std::cout << "answer1 == " << answer1 << std::endl;
+    std::cout << "answer2 == " << answer2 << std::endl;
+    std::cout << "answer3 == " << answer3 << std::endl;
+    std::cout << "answer4 == " << answer4 << std::endl;
+    std::cout << "answer5 == " << answer5 << std::endl;
+    std::cout << "answer6 == " << answer6 << std::endl;
+    std::cout << "Is everything true? "
+              << (answer1 && answer2 && answer3 && answer4 && answer5 && answer6) << std::endl;
+    return 0;
+}
