@@ -4,18 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +40,10 @@ constexpr std::string_view report = "answer1 == 1\n"
                                     "answer6 == 1\n"
                                     "Is everything true? 1\n";
 
+// Far longer than the program needs even under valgrind, and short enough
+// that a program that hangs fails the test in seconds.
+constexpr std::chrono::seconds deadline{5};
+
 int check(int rc, const char *what)
 {
     if (rc < 0) {
@@ -37,8 +52,8 @@ int check(int rc, const char *what)
     return rc;
 }
 
-// The posix_spawn family returns the error number instead of setting errno.
-void check_spawn(int rc, const char *what)
+// For the calls that return an error number instead of setting errno.
+void check_result(int rc, const char *what)
 {
     if (rc != 0) {
         throw std::system_error(rc, std::generic_category(), what);
@@ -94,27 +109,29 @@ Pipe make_pipe(int flags = 0)
 {
     std::array<int, 2> fds{};
     check(pipe2(fds.data(), flags), "pipe2");
-    return {Fd(fds[0]), Fd(fds[1])};
+    return {.read = Fd(fds[0]), .write = Fd(fds[1])};
 }
 
-// Reads to end of file, noting the size of each read.
-std::string drain(const Fd &fd, std::vector<std::size_t> *reads = nullptr)
+struct Terminal {
+    Fd master;
+    Fd slave;
+};
+
+// A pseudo-terminal in raw mode, so that what the program writes arrives
+// unchanged rather than with each line feed turned into CR LF.
+Terminal make_terminal()
 {
-    std::string all;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t n = read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (check(static_cast<int>(n), "read") == 0) {
-            return all;
-        }
-        all.append(buffer.data(), static_cast<std::size_t>(n));
-        if (reads != nullptr) {
-            reads->push_back(static_cast<std::size_t>(n));
-        }
-    }
+    Fd master(posix_openpt(O_RDWR | O_NOCTTY));
+    check(grantpt(master.get()), "grantpt");
+    check(unlockpt(master.get()), "unlockpt");
+    std::array<char, 64> name{};
+    check_result(ptsname_r(master.get(), name.data(), name.size()), "ptsname_r");
+    Fd slave(open(name.data(), O_RDWR | O_NOCTTY));
+    termios mode{};
+    check(tcgetattr(slave.get(), &mode), "tcgetattr");
+    cfmakeraw(&mode);
+    check(tcsetattr(slave.get(), TCSANOW, &mode), "tcsetattr");
+    return {.master = std::move(master), .slave = std::move(slave)};
 }
 
 std::string describe(int status)
@@ -128,29 +145,63 @@ std::string describe(int status)
     return "status " + std::to_string(status);
 }
 
-enum class Input { null, closed, data };
+// Bytes as a failure shows them: quoted, escaped, and cut short when long.
+std::string shown(std::string_view bytes)
+{
+    constexpr std::size_t most = 200;
+    std::string s = testing::PrintToString(std::string(bytes.substr(0, most)));
+    if (bytes.size() > most) {
+        s += "... (" + std::to_string(bytes.size()) + " bytes in all)";
+    }
+    return s;
+}
 
-enum class Output {
+testing::AssertionResult same_bytes(std::string_view got, std::string_view want)
+{
+    if (got == want) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "got  " << shown(got) << "\nwant " << shown(want);
+}
+
+enum class Input : std::uint8_t {
+    null,     // /dev/null
+    closed,   // descriptor 0 not open at all
+    data,     // a pipe holding a few lines, then its end
+    endless,  // a pipe that never ends: the test keeps its write end open
+    terminal, // the same pseudo-terminal as standard output
+};
+
+enum class Output : std::uint8_t {
     pipe,
     packets,   // a packet-mode pipe: each write arrives as one read
     file,      // a regular file
+    terminal,  // a pseudo-terminal, as when run from a shell
     closed,    // descriptor 1 not open at all
     full,      // /dev/full: every write fails with ENOSPC
     read_only, // open, but not for writing: every write fails with EBADF
     no_reader, // a pipe whose read end is already closed: EPIPE and SIGPIPE
 };
 
+// Values other than the program's own, so that a program that read its
+// integers from standard input would print another report.
+constexpr std::string_view input_text = "7 5 -3\nanswer1 == 0\n";
+
 bool captured(Output output)
 {
-    return output == Output::pipe || output == Output::packets || output == Output::file;
+    return output == Output::pipe || output == Output::packets || output == Output::file ||
+           output == Output::terminal;
 }
 
 struct Case {
     std::string name;
     Input input = Input::null;
     Output output = Output::pipe;
-    std::vector<std::string> args{};
-    std::optional<std::vector<std::string>> env{}; // unset: the test runner's own
+    // g++ 12 warns of a member that a designated initializer leaves out,
+    // unless the member has an initializer of its own.
+    std::vector<std::string> args{}; // NOLINT(readability-redundant-member-init)
+    // Unset: the test runner's own.
+    std::optional<std::vector<std::string>> env{}; // NOLINT(readability-redundant-member-init)
 };
 
 // Names the case in test output, instead of dumping its bytes.
@@ -160,18 +211,19 @@ void PrintTo(const Case &c, std::ostream *os)
 }
 
 struct Result {
-    std::string status;
+    std::string status; // how the process ended, or how it was stuck
     std::string out;
     std::vector<std::size_t> reads;
     std::string err;
+    int unread = 0; // bytes still waiting in a standard input pipe at the end
 };
 
 class SpawnSetup {
   public:
     SpawnSetup()
     {
-        check_spawn(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
-        check_spawn(posix_spawnattr_init(&attr), "posix_spawnattr_init");
+        check_result(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
+        check_result(posix_spawnattr_init(&attr), "posix_spawnattr_init");
     }
     SpawnSetup(const SpawnSetup &) = delete;
     SpawnSetup &operator=(const SpawnSetup &) = delete;
@@ -183,18 +235,18 @@ class SpawnSetup {
 
     void open(int fd, const char *path, int flags)
     {
-        check_spawn(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
-                    "posix_spawn_file_actions_addopen");
+        check_result(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
+                     "posix_spawn_file_actions_addopen");
     }
     void close(int fd)
     {
-        check_spawn(posix_spawn_file_actions_addclose(&actions, fd),
-                    "posix_spawn_file_actions_addclose");
+        check_result(posix_spawn_file_actions_addclose(&actions, fd),
+                     "posix_spawn_file_actions_addclose");
     }
     void move(const Fd &from, int to)
     {
-        check_spawn(posix_spawn_file_actions_adddup2(&actions, from.get(), to),
-                    "posix_spawn_file_actions_adddup2");
+        check_result(posix_spawn_file_actions_adddup2(&actions, from.get(), to),
+                     "posix_spawn_file_actions_adddup2");
     }
     // The child starts with SIGPIPE at its default action and nothing blocked,
     // whatever the test runner was started with.
@@ -205,16 +257,17 @@ class SpawnSetup {
         sigaddset(&pipe_signal, SIGPIPE);
         sigset_t none;
         sigemptyset(&none);
-        check_spawn(posix_spawnattr_setsigdefault(&attr, &pipe_signal),
-                    "posix_spawnattr_setsigdefault");
-        check_spawn(posix_spawnattr_setsigmask(&attr, &none), "posix_spawnattr_setsigmask");
-        check_spawn(posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK),
-                    "posix_spawnattr_setflags");
+        check_result(posix_spawnattr_setsigdefault(&attr, &pipe_signal),
+                     "posix_spawnattr_setsigdefault");
+        check_result(posix_spawnattr_setsigmask(&attr, &none), "posix_spawnattr_setsigmask");
+        check_result(
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK),
+            "posix_spawnattr_setflags");
     }
     pid_t spawn(const char *path, char *const *argv, char *const *envp)
     {
         pid_t pid = 0;
-        check_spawn(posix_spawn(&pid, path, &actions, &attr, argv, envp), "posix_spawn");
+        check_result(posix_spawn(&pid, path, &actions, &attr, argv, envp), "posix_spawn");
         return pid;
     }
 
@@ -230,12 +283,119 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
     return result;
 }
 
+using Clock = std::chrono::steady_clock;
+
+struct Stream {
+    int fd;
+    std::string *bytes;
+    std::vector<std::size_t> *reads;
+};
+
+// Reads each stream as the child writes to it, so that no amount of output
+// can block the child, until every stream has ended. Returns false if the
+// deadline comes first.
+bool collect(std::array<Stream, 2> streams, Clock::time_point end)
+{
+    std::array<pollfd, 2> fds{};
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        fds.at(i) = {.fd = streams.at(i).fd, .events = POLLIN, .revents = 0};
+    }
+    std::array<char, 65536> buffer{};
+    // poll skips a negative descriptor: one not captured, or one that has ended.
+    while (std::ranges::any_of(fds, [](const pollfd &p) { return p.fd >= 0; })) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        const int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        check(ready, "poll");
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds.at(i).fd < 0 || fds.at(i).revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(fds.at(i).fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                streams.at(i).bytes->append(buffer.data(), static_cast<std::size_t>(n));
+                if (streams.at(i).reads != nullptr) {
+                    streams.at(i).reads->push_back(static_cast<std::size_t>(n));
+                }
+            } else if (n == 0 || errno == EIO) {
+                // A terminal's master side reports the end as EIO.
+                fds.at(i).fd = -1;
+            } else if (errno != EINTR) {
+                check(-1, "read");
+            }
+        }
+    }
+    return true;
+}
+
+std::string contents(const Fd &file)
+{
+    std::string all;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = pread(file.get(), buffer.data(), buffer.size(), std::ssize(all));
+        if (check(static_cast<int>(n), "pread") == 0) {
+            return all;
+        }
+        all.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+// Its streams have ended, so the child is on its way out.
+std::optional<int> reap(pid_t pid, Clock::time_point end)
+{
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return status;
+        }
+        if (done < 0 && errno != EINTR) {
+            check(-1, "waitpid");
+        }
+        if (Clock::now() >= end) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// What a stuck child is waiting in, as the kernel shows it.
+std::string stuck_in(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string first;
+    if (!(syscall >> number >> first)) {
+        return "running";
+    }
+    const std::string fd = std::to_string(std::stol(first, nullptr, 16));
+    switch (number) {
+    case 0:
+        return "blocked reading descriptor " + fd;
+    case 1:
+        return "blocked writing descriptor " + fd;
+    default:
+        return "blocked in system call " + std::to_string(number);
+    }
+}
+
 Result run(const Case &c)
 {
     SpawnSetup setup;
     setup.default_signals();
 
-    Fd input;
+    Terminal terminal;
+    if (c.input == Input::terminal || c.output == Output::terminal) {
+        terminal = make_terminal();
+    }
+
+    Pipe in;
     switch (c.input) {
     case Input::null:
         setup.open(0, "/dev/null", O_RDONLY);
@@ -243,14 +403,20 @@ Result run(const Case &c)
     case Input::closed:
         setup.close(0);
         break;
-    case Input::data: {
-        Pipe p = make_pipe();
-        constexpr std::string_view text = "3 2 1\nanswer1 == 0\n";
-        check(static_cast<int>(write(p.write.get(), text.data(), text.size())), "write");
-        input = std::move(p.read);
-        setup.move(input, 0);
+    case Input::data:
+        in = make_pipe();
+        check(static_cast<int>(write(in.write.get(), input_text.data(), input_text.size())),
+              "write");
+        in.write.reset();
+        setup.move(in.read, 0);
         break;
-    }
+    case Input::endless:
+        in = make_pipe();
+        setup.move(in.read, 0);
+        break;
+    case Input::terminal:
+        setup.move(terminal.slave, 0);
+        break;
     }
 
     Pipe out;
@@ -271,6 +437,10 @@ Result run(const Case &c)
         setup.move(file, 1);
         break;
     }
+    case Output::terminal:
+        out.read = std::move(terminal.master);
+        setup.move(terminal.slave, 1);
+        break;
     case Output::closed:
         setup.close(1);
         break;
@@ -296,31 +466,36 @@ Result run(const Case &c)
     std::vector<std::string> env = c.env.value_or(std::vector<std::string>{});
     std::vector<char *> envp = pointers(env);
 
+    const Clock::time_point end = Clock::now() + deadline;
     const pid_t pid = setup.spawn(ANSWERS_PROGRAM, argv.data(), c.env ? envp.data() : environ);
-    // Only the child may hold the write ends now, so the reads below end when
+    // Only the child may hold the writing ends now, so the streams end when
     // it does.
     out.write.reset();
     err.write.reset();
+    terminal.slave.reset();
 
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "waitpid");
-        }
-    }
-
-    // The report is far smaller than a pipe holds, so reading only after the
-    // child has ended cannot block it.
     Result r;
-    r.status = describe(status);
-    if (out.read.get() >= 0) {
-        r.out = drain(out.read, &r.reads);
+    std::optional<int> status;
+    if (collect({Stream{.fd = out.read.get(), .bytes = &r.out, .reads = &r.reads},
+                 Stream{.fd = err.read.get(), .bytes = &r.err, .reads = nullptr}},
+                end)) {
+        status = reap(pid, end);
     }
+    if (status) {
+        r.status = describe(*status);
+    } else {
+        r.status = "still running after " + std::to_string(deadline.count()) + " s, " +
+                   stuck_in(pid) + ", so killed";
+        check(kill(pid, SIGKILL), "kill");
+        check(waitpid(pid, nullptr, 0), "waitpid");
+    }
+
     if (file.get() >= 0) {
-        check(static_cast<int>(lseek(file.get(), 0, SEEK_SET)), "lseek");
-        r.out = drain(file);
+        r.out = contents(file);
     }
-    r.err = drain(err.read);
+    if (c.input == Input::data) {
+        check(ioctl(in.read.get(), FIONREAD, &r.unread), "ioctl FIONREAD");
+    }
     return r;
 }
 
@@ -330,10 +505,14 @@ TEST_P(Run, ExitsZeroSilentlyWithTheWholeReport)
 {
     const Case &c = GetParam();
     const Result r = run(c);
-    EXPECT_EQ(r.status, "exit status 0");
-    EXPECT_EQ(r.err, "") << "nothing may reach standard error";
+    EXPECT_EQ(r.status, "exit status 0")
+        << "standard output: " << shown(r.out) << "\nstandard error: " << shown(r.err);
+    EXPECT_TRUE(same_bytes(r.err, "")) << "on standard error, where nothing may go";
     if (captured(c.output)) {
-        EXPECT_EQ(r.out, report);
+        EXPECT_TRUE(same_bytes(r.out, report)) << "on standard output";
+    }
+    if (c.input == Input::data) {
+        EXPECT_EQ(r.unread, input_text.size()) << "standard input must be left unread";
     }
 }
 
@@ -344,10 +523,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.name = "arguments_ignored", .args = {"--help", "--version", "-x", "", "answer1"}},
         Case{.name = "stdin_closed", .input = Input::closed},
         Case{.name = "stdin_with_data", .input = Input::data},
+        Case{.name = "stdin_never_ends", .input = Input::endless},
         Case{.name = "empty_environment", .env = std::vector<std::string>{}},
         Case{.name = "foreign_locale",
              .env = std::vector<std::string>{"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8",
                                              "LC_NUMERIC=de_DE.UTF-8"}},
+        Case{.name = "terminal", .input = Input::terminal, .output = Output::terminal},
         Case{.name = "stdout_to_file", .output = Output::file},
         Case{.name = "stdout_packet_pipe", .output = Output::packets},
         Case{.name = "stdout_closed", .output = Output::closed},
@@ -358,12 +539,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case> &param) { return param.param.name; });
 
 // In packet mode every write stays a read of its own, so a missing flush shows
-// as fewer, larger reads.
+// as fewer, larger reads, and a flush too many as more, smaller ones.
 TEST(Report, WritesEachLineAsItsOwnWrite)
 {
     const Result r = run(Case{.name = "packets", .output = Output::packets});
     EXPECT_EQ(r.reads, (std::vector<std::size_t>{13, 13, 13, 13, 13, 13, 22}));
-    EXPECT_EQ(r.out, report);
+    EXPECT_TRUE(same_bytes(r.out, report));
     EXPECT_EQ(r.status, "exit status 0");
 }
 

@@ -2,6 +2,8 @@
 # program, unchanged, and a manual page that renders without a warning and
 # shows the report as the program prints it.
 
+# DESTDIR in the caller's environment would move the whole install elsewhere.
+unset(ENV{DESTDIR})
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
