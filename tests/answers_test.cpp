@@ -5,9 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -18,8 +16,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -285,24 +285,17 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 
 using Clock = std::chrono::steady_clock;
 
-struct Stream {
-    int fd;
-    std::string *bytes;
-    std::vector<std::size_t> *reads;
-};
-
-// Reads each stream as the child writes to it, so that no amount of output
-// can block the child, until every stream has ended. Returns false if the
-// deadline comes first.
-bool collect(std::array<Stream, 2> streams, Clock::time_point end)
+// Reads standard output (unless it is not a stream, -1) and standard error
+// as the child writes them, so that no amount of output can block it, until
+// both have ended. Returns false if the deadline comes first.
+bool collect(int out, int err, Result &r, Clock::time_point end)
 {
-    std::array<pollfd, 2> fds{};
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        fds.at(i) = {.fd = streams.at(i).fd, .events = POLLIN, .revents = 0};
-    }
+    std::array<pollfd, 2> fds{pollfd{.fd = out, .events = POLLIN, .revents = 0},
+                              pollfd{.fd = err, .events = POLLIN, .revents = 0}};
+    const std::array<std::string *, 2> bytes{&r.out, &r.err};
     std::array<char, 65536> buffer{};
-    // poll skips a negative descriptor: one not captured, or one that has ended.
-    while (std::ranges::any_of(fds, [](const pollfd &p) { return p.fd >= 0; })) {
+    // poll skips a negative descriptor, so one that has ended is set to -1.
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) {
             return false;
@@ -318,9 +311,9 @@ bool collect(std::array<Stream, 2> streams, Clock::time_point end)
             }
             const ssize_t n = read(fds.at(i).fd, buffer.data(), buffer.size());
             if (n > 0) {
-                streams.at(i).bytes->append(buffer.data(), static_cast<std::size_t>(n));
-                if (streams.at(i).reads != nullptr) {
-                    streams.at(i).reads->push_back(static_cast<std::size_t>(n));
+                bytes.at(i)->append(buffer.data(), static_cast<std::size_t>(n));
+                if (i == 0) {
+                    r.reads.push_back(static_cast<std::size_t>(n));
                 }
             } else if (n == 0 || errno == EIO) {
                 // A terminal's master side reports the end as EIO.
@@ -476,9 +469,7 @@ Result run(const Case &c)
 
     Result r;
     std::optional<int> status;
-    if (collect({Stream{.fd = out.read.get(), .bytes = &r.out, .reads = &r.reads},
-                 Stream{.fd = err.read.get(), .bytes = &r.err, .reads = nullptr}},
-                end)) {
+    if (collect(out.read.get(), err.read.get(), r, end)) {
         status = reap(pid, end);
     }
     if (status) {
