@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <ostream>
 
 int main()
 {
@@ -18,16 +19,21 @@ int main()
     const bool answer1 = a > b && b > c;
     // One side is enough: a < b is false here.
     const bool answer2 = a < b || b > c;
-    // Negating an || is true only when neither side holds.
+    // Negating an || is true only when neither side holds; the negation is
+    // the lesson, not a form to simplify.
+    // NOLINTNEXTLINE(readability-simplify-boolean-expr)
     const bool answer3 = !(a < b || b < c);
     // && binds tighter than ||; the parentheses only spell that out.
     const bool answer4 = a == b + c || (a < b && b < c);
     // Here they change the grouping: without them this would read
     // a < c || (b > c && a > b).
     const bool answer5 = (a < c || b > c) && a > b;
-    // 1, 2 and 3 are the only positive integers whose sum is their product.
+    // 1, 2 and 3 are the only three positive integers whose sum is their
+    // product (2 + 2 == 2 * 2 is a pair).
     const bool answer6 = a - b == c && a * b * c == a + b + c;
 
+    // std::endl rather than '\n': each line is flushed as it is written, so a
+    // reader on a pipe gets it at once.
     std::cout << "answer1 == " << answer1 << std::endl;
     std::cout << "answer2 == " << answer2 << std::endl;
     std::cout << "answer3 == " << answer3 << std::endl;
