@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Start-up cost of answers, in user-space instructions per run as callgrind
-# counts them (the same count on every run, however busy the machine), and in
-# peak memory. The floor is a static C program that makes the same seven
-# writes and nothing else; the static PIE and dynamic builds are there to show
-# what the default static link saves.
+# Start-up cost of answers: user-space instructions per run as callgrind
+# counts them, their excess over a floor program, the installed size, and peak
+# memory. The floor is a static C program that makes the same seven writes
+# and nothing else; the static PIE and dynamic builds are there to show what
+# the default static link saves.
+#
+# Every program runs with an empty environment and from its own folder, as
+# ./NAME: glibc's start-up reads each environment variable, and the path a
+# program is started by moves its stack, so the counts are the same from any
+# shell and any checkout (on the same kind of CPU: glibc reads the caches'
+# sizes through cpuid, vendor by vendor).
 set -euo pipefail
 
 bench=$(cd "$(dirname "$0")" && pwd)
@@ -11,39 +17,51 @@ root=$(dirname "$bench")
 out=$root/build/bench
 mkdir -p "$out"
 
+# Builds answers one way and installs it as the README says, stripped.
 build() {
     local name=$1
     shift
     cmake -S "$root" -B "$out/$name" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
     cmake --build "$out/$name" >/dev/null
+    cmake --install "$out/$name" --strip --prefix "$out/$name/prefix" >/dev/null
 }
 build static
-build static-pie -DANSWERS_STATIC=OFF -DCMAKE_EXE_LINKER_FLAGS=-static-pie
+build static-pie -DANSWERS_STATIC=OFF "-DCMAKE_EXE_LINKER_FLAGS=-static-pie -Wl,--gc-sections"
 build dynamic -DANSWERS_STATIC=OFF
-cc -O2 -static -o "$out/floor" "$bench/floor.c"
+mkdir -p "$out/floor"
+cc -O2 -static -s -o "$out/floor/floor" "$bench/floor.c"
+
+valgrind=$(command -v valgrind)
+# Runs the program PATH as ./NAME from its folder, with nothing in its
+# environment.
+run_bare() {
+    local path=$1
+    shift
+    (cd "$(dirname "$path")" && env -i "$@" "./$(basename "$path")")
+}
 
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+    run_bare "$1" "$valgrind" --tool=callgrind --callgrind-out-file=/dev/null 2>&1 >/dev/null |
         sed -n 's/.*Collected : //p'
 }
 
 peak_kib() {
-    /usr/bin/time -f %M -o "$out/peak" "$1" >/dev/null
+    run_bare "$1" /usr/bin/time -f %M -o "$out/peak" >/dev/null
     cat "$out/peak"
 }
 
-floor=$(instructions "$out/floor")
+floor=$(instructions "$out/floor/floor")
 row() {
     local n
     n=$(instructions "$2")
-    printf '| %-28s | %12s | %8s | %14s |\n' "$1" "$n" \
-        "$(awk -v n="$n" -v f="$floor" 'BEGIN { printf "%.2f", n / f }')" "$(peak_kib "$2")"
+    printf '| %-26s | %12s | %14s | %15s | %14s |\n' "$1" "$n" "$((n - floor))" \
+        "$(stat -c %s "$2")" "$(peak_kib "$2")"
 }
 
-echo '| program                      | instructions |  x floor | peak RSS (KiB) |'
-echo '|------------------------------|-------------:|---------:|---------------:|'
-row 'answers (static, default)' "$out/static/answers"
-row 'answers (static PIE)' "$out/static-pie/answers"
-row 'answers (dynamic)' "$out/dynamic/answers"
-row 'floor (static C, 7 writes)' "$out/floor"
+echo '| program                    | instructions | over the floor | installed bytes | peak RSS (KiB) |'
+echo '|----------------------------|-------------:|---------------:|----------------:|---------------:|'
+row 'answers (static, default)' "$out/static/prefix/bin/answers"
+row 'answers (static PIE)' "$out/static-pie/prefix/bin/answers"
+row 'answers (dynamic)' "$out/dynamic/prefix/bin/answers"
+row 'floor (static C, 7 writes)' "$out/floor/floor"
 row /bin/true /bin/true
