@@ -358,7 +358,8 @@ std::optional<int> reap(pid_t pid, Clock::time_point end)
     }
 }
 
-// What a stuck child is waiting in, as the kernel shows it.
+// What a stuck child is waiting in, as the kernel shows it (the system call
+// numbers are x86-64's).
 std::string stuck_in(pid_t pid)
 {
     std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
@@ -404,6 +405,7 @@ Result run(const Case &c)
         setup.move(in.read, 0);
         break;
     case Input::endless:
+        // The write end stays open here until the case is over.
         in = make_pipe();
         setup.move(in.read, 0);
         break;
