@@ -1,5 +1,5 @@
-// answers: print six compound conditions on three fixed integers, and
-// whether all of them hold.
+// answers: print the values of six compound conditions on three fixed
+// integers, and whether all of them are true.
 
 #include <csignal>
 #include <iostream>
@@ -7,10 +7,6 @@
 
 int main()
 {
-    // A reader that leaves early makes the rest of the report a failed
-    // write like any other, not the end of the process.
-    std::signal(SIGPIPE, SIG_IGN);
-
     const int a = 3;
     const int b = 2;
     const int c = 1;
@@ -31,6 +27,12 @@ int main()
     // 1, 2 and 3 are the only three positive integers whose sum is their
     // product (2 + 2 == 2 * 2 is a pair).
     const bool answer6 = a - b == c && a * b * c == a + b + c;
+
+    // A reader that leaves early (SIGPIPE) or a file size limit (SIGXFSZ)
+    // makes the rest of the report a failed write like any other, not the
+    // end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // std::endl rather than '\n': each line is flushed as it is written, so a
     // reader on a pipe gets it at once.

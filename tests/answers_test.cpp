@@ -202,7 +202,16 @@ struct Case {
     std::vector<std::string> args{}; // NOLINT(readability-redundant-member-init)
     // Unset: the test runner's own.
     std::optional<std::vector<std::string>> env{}; // NOLINT(readability-redundant-member-init)
+    // A file size limit (RLIMIT_FSIZE, in bytes) for the child alone.
+    std::optional<std::size_t> file_size_limit{}; // NOLINT(readability-redundant-member-init)
 };
+
+// What standard output should hold: the report, or as much of it as a file
+// size limit lets through.
+std::string_view expected(const Case &c)
+{
+    return report.substr(0, c.file_size_limit.value_or(report.size()));
+}
 
 // Names the case in test output, instead of dumping its bytes.
 void PrintTo(const Case &c, std::ostream *os)
@@ -248,16 +257,18 @@ class SpawnSetup {
         check_result(posix_spawn_file_actions_adddup2(&actions, from.get(), to),
                      "posix_spawn_file_actions_adddup2");
     }
-    // The child starts with SIGPIPE at its default action and nothing blocked,
-    // whatever the test runner was started with.
+    // The child starts with SIGPIPE and SIGXFSZ at their default actions,
+    // which end the process, and nothing blocked, whatever the test runner
+    // was started with.
     void default_signals()
     {
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
+        sigset_t write_signals;
+        sigemptyset(&write_signals);
+        sigaddset(&write_signals, SIGPIPE);
+        sigaddset(&write_signals, SIGXFSZ);
         sigset_t none;
         sigemptyset(&none);
-        check_result(posix_spawnattr_setsigdefault(&attr, &pipe_signal),
+        check_result(posix_spawnattr_setsigdefault(&attr, &write_signals),
                      "posix_spawnattr_setsigdefault");
         check_result(posix_spawnattr_setsigmask(&attr, &none), "posix_spawnattr_setsigmask");
         check_result(
@@ -455,14 +466,20 @@ Result run(const Case &c)
     Pipe err = make_pipe();
     setup.move(err.write, 2);
 
-    std::vector<std::string> args{ANSWERS_PROGRAM};
+    // prlimit sets the limit in its own process and then becomes the program,
+    // so the test runner's output is never limited.
+    std::vector<std::string> args;
+    if (c.file_size_limit) {
+        args = {PRLIMIT_PROGRAM, "--fsize=" + std::to_string(*c.file_size_limit), "--"};
+    }
+    args.emplace_back(ANSWERS_PROGRAM);
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char *> argv = pointers(args);
     std::vector<std::string> env = c.env.value_or(std::vector<std::string>{});
     std::vector<char *> envp = pointers(env);
 
     const Clock::time_point end = Clock::now() + deadline;
-    const pid_t pid = setup.spawn(ANSWERS_PROGRAM, argv.data(), c.env ? envp.data() : environ);
+    const pid_t pid = setup.spawn(argv.front(), argv.data(), c.env ? envp.data() : environ);
     // Only the child may hold the writing ends now, so the streams end when
     // it does.
     out.write.reset();
@@ -494,7 +511,10 @@ Result run(const Case &c)
 
 class Run : public testing::TestWithParam<Case> {};
 
-TEST_P(Run, ExitsZeroSilentlyWithTheWholeReport)
+// Whatever becomes of its output, the program exits 0 and says nothing on
+// standard error; where the output is read, it holds the whole report, or
+// all of it that a file size limit lets through.
+TEST_P(Run, ExitsZeroSilentlyWritingAllThatFits)
 {
     const Case &c = GetParam();
     const Result r = run(c);
@@ -502,7 +522,7 @@ TEST_P(Run, ExitsZeroSilentlyWithTheWholeReport)
         << "standard output: " << shown(r.out) << "\nstandard error: " << shown(r.err);
     EXPECT_TRUE(same_bytes(r.err, "")) << "on standard error, where nothing may go";
     if (captured(c.output)) {
-        EXPECT_TRUE(same_bytes(r.out, report)) << "on standard output";
+        EXPECT_TRUE(same_bytes(r.out, expected(c))) << "on standard output";
     }
     if (c.input == Input::data) {
         EXPECT_EQ(r.unread, input_text.size()) << "standard input must be left unread";
@@ -518,11 +538,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.name = "stdin_with_data", .input = Input::data},
         Case{.name = "stdin_never_ends", .input = Input::endless},
         Case{.name = "empty_environment", .env = std::vector<std::string>{}},
-        Case{.name = "foreign_locale",
-             .env = std::vector<std::string>{"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8",
-                                             "LC_NUMERIC=de_DE.UTF-8"}},
+        // No system has this locale, so a program that built the user's locale
+        // (std::locale("")) would throw here and abort.
+        Case{.name = "locale_not_installed",
+             .env = std::vector<std::string>{"LANG=xx_XX.UTF-8", "LC_ALL=xx_XX.UTF-8"}},
         Case{.name = "terminal", .input = Input::terminal, .output = Output::terminal},
         Case{.name = "stdout_to_file", .output = Output::file},
+        // Past the limit a write fails with EFBIG and raises SIGXFSZ; 50 bytes
+        // cut the fourth line short.
+        Case{.name = "stdout_file_no_room", .output = Output::file, .file_size_limit = 0},
+        Case{.name = "stdout_file_room_for_part", .output = Output::file, .file_size_limit = 50},
         Case{.name = "stdout_packet_pipe", .output = Output::packets},
         Case{.name = "stdout_closed", .output = Output::closed},
         Case{.name = "stdout_full_device", .output = Output::full},
