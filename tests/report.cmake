@@ -1,5 +1,6 @@
-# Runs PROGRAM and checks that it exits with status 0 and prints the report for
-# ANSWERS, the seven digits of its lines in order.
+# Runs PROGRAM, built with VALUES, and checks that it exits with status 0,
+# silently, and prints the report for ANSWERS, the seven digits of its lines
+# in order. If not, shows the report it printed beside the one expected.
 cmake_minimum_required(VERSION 3.25)
 
 string(REGEX MATCHALL "[01]" digits "${ANSWERS}")
@@ -16,9 +17,49 @@ endforeach()
 
 execute_process(COMMAND "${PROGRAM}" INPUT_FILE /dev/null OUTPUT_VARIABLE report
                 ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 5)
-if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR NOT report STREQUAL expected)
-    # Shown as they are, which message(FATAL_ERROR) would reflow.
-    message(NOTICE "${PROGRAM}\nstatus: ${status}\nstandard error:\n${errors}\n"
-                   "standard output:\n${report}\nexpected:\n${expected}")
-    message(FATAL_ERROR "the report for these values is not the one the README gives")
+if(status STREQUAL "0" AND errors STREQUAL "" AND report STREQUAL expected)
+    return()
 endif()
+
+# Line by line, the report beside the README's row, marking each line that
+# differs.
+string(REGEX REPLACE "\n$" "" got_lines "${report}")
+string(REPLACE "\n" ";" got_lines "${got_lines}")
+string(REGEX REPLACE "\n$" "" want_lines "${expected}")
+string(REPLACE "\n" ";" want_lines "${want_lines}")
+set(width 28)
+string(REPEAT " " ${width} blank)
+list(LENGTH got_lines count)
+if(count LESS 7)
+    set(count 7)
+endif()
+math(EXPR last "${count} - 1")
+set(table "")
+foreach(i RANGE ${last})
+    set(got "")
+    set(want "")
+    list(LENGTH got_lines got_count)
+    if(i LESS got_count)
+        list(GET got_lines ${i} got)
+    endif()
+    if(i LESS 7)
+        list(GET want_lines ${i} want)
+    endif()
+    string(LENGTH "${got}" length)
+    math(EXPR fill "${width} - ${length}")
+    if(fill LESS 1)
+        set(fill 1)
+    endif()
+    string(SUBSTRING "${blank}" 0 ${fill} padding)
+    set(mark "")
+    if(NOT got STREQUAL want)
+        set(mark "   <- differs")
+    endif()
+    string(APPEND table "  ${got}${padding}${want}${mark}\n")
+endforeach()
+string(SUBSTRING "${blank}" 0 9 padding)
+# Shown as they are, which message(FATAL_ERROR) would reflow.
+message(NOTICE "${VALUES}: ${PROGRAM}\n"
+               "  the program prints:${padding}the README's row gives:\n${table}"
+               "exit status: ${status}\nstandard error: \"${errors}\"")
+message(FATAL_ERROR "for ${VALUES} the program does not print the report the README's row gives")
