@@ -1,14 +1,33 @@
-# Installs the build into a fresh prefix as the README says, stripped, and
-# checks what lands there: a program that prints the report, small and static
-# where the build is static, the license, and a manual page that carries the
-# project's version, renders without a warning and shows the report as the
-# program prints it.
+# Installs the build into a prefix of its own as the README says, stripped,
+# and checks what lands there: a program that prints the report, small and
+# static where the build is static, the license, and a manual page that
+# carries the project's version, renders without a warning and shows the
+# conditions and the report as the program has them. Then uninstalls, and
+# checks that the prefix is as it was, and that a user's own install of the
+# same build still has its record.
 cmake_minimum_required(VERSION 3.25)
 
 # DESTDIR in the caller's environment would move the whole install elsewhere.
 unset(ENV{DESTDIR})
+
+# A prefix that already holds a folder of the install's and a file of
+# another program's, which must both outlive the uninstall.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --strip --prefix "${PREFIX}"
+file(MAKE_DIRECTORY "${PREFIX}/${MANDIR}")
+file(WRITE "${PREFIX}/${BINDIR}/other" "another program's\n")
+file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
+
+# A plain install writes its record, install_manifest.txt, into the build
+# folder, over that of the user's own install. Naming the component, the
+# default one, which holds everything, gives this install a record of its own.
+set(users_manifest "${BUILD_DIR}/install_manifest.txt")
+set(manifest "${BUILD_DIR}/install_manifest_Unspecified.txt")
+set(users_record "none")
+if(EXISTS "${users_manifest}")
+    file(READ "${users_manifest}" users_record)
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component Unspecified --strip
+                        --prefix "${PREFIX}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
 set(program "${PREFIX}/${BINDIR}/answers")
@@ -65,9 +84,31 @@ endif()
 
 string(REGEX REPLACE "\n$" "" report "${report}")
 string(REPLACE "\n" ";" lines "${report}")
+file(READ "${SOURCE_DIR}/main.cpp" source)
+string(REGEX MATCHALL "const bool answer[0-9]+ = [^;]*" declarations "${source}")
+foreach(declaration IN LISTS declarations)
+    string(REGEX MATCH "(answer[0-9]+) = (.*)" matched "${declaration}")
+    set(name "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "[ \n]+" " " condition "${CMAKE_MATCH_2}")
+    list(APPEND lines "${name}" "${condition}")
+endforeach()
 foreach(line IN LISTS lines)
     string(FIND "${rendered}" "${line}" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "the manual page does not show the line \"${line}\"")
+        message(FATAL_ERROR "the manual page does not show \"${line}\"")
     endif()
 endforeach()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DMANIFEST=${manifest} -P "${UNINSTALL}"
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
+if(NOT after STREQUAL before)
+    message(FATAL_ERROR "the uninstall leaves the prefix with:\n${after}\nnot as it was:\n${before}")
+endif()
+set(record "none")
+if(EXISTS "${users_manifest}")
+    file(READ "${users_manifest}" record)
+endif()
+if(NOT record STREQUAL users_record)
+    message(FATAL_ERROR "the install changed the user's record, ${users_manifest}")
+endif()
