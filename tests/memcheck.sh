@@ -14,8 +14,10 @@ case ${1-} in
 esac
 shift
 
+# Not into prlimit, and so not into the program it becomes: a file size limit
+# would apply to valgrind's own reports too, and end valgrind itself.
 status=0
-valgrind --log-file="$log.%p" "$@" || status=$?
+valgrind --log-file="$log.%p" --trace-children-skip='*/prlimit' "$@" || status=$?
 : >"$log"
 for report in "$log".*; do
     [ -e "$report" ] || continue
