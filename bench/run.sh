@@ -3,7 +3,8 @@
 # counts them, their excess over a floor program, the installed size, and peak
 # memory. The floor is a static C program that makes the same seven writes
 # and nothing else; the static PIE and dynamic builds are there to show what
-# the default static link saves.
+# the default static link saves, and a static build with clang++ and LLVM's
+# libc++, where that is installed, what the C++ library's start-up costs.
 #
 # Every program runs with an empty environment and from its own folder, as
 # ./NAME: glibc's start-up reads each environment variable, and the path a
@@ -28,6 +29,13 @@ build() {
 build static
 build static-pie -DANSWERS_STATIC=OFF "-DCMAKE_EXE_LINKER_FLAGS=-static-pie -Wl,--gc-sections"
 build dynamic -DANSWERS_STATIC=OFF
+libcxx=no
+if dpkg-query -W -f='${Status}\n' libc++-dev libc++abi-dev 2>/dev/null | grep -c 'ok installed' |
+    grep -qx 2; then
+    libcxx=yes
+    build libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+        -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+fi
 mkdir -p "$out/floor"
 cc -O2 -static -s -o "$out/floor/floor" "$bench/floor.c"
 
@@ -63,5 +71,8 @@ echo '|----------------------------|-------------:|---------------:|------------
 row 'answers (static, default)' "$out/static/prefix/bin/answers"
 row 'answers (static PIE)' "$out/static-pie/prefix/bin/answers"
 row 'answers (dynamic)' "$out/dynamic/prefix/bin/answers"
+if [[ $libcxx == yes ]]; then
+    row 'answers (static, libc++)' "$out/libcxx/prefix/bin/answers"
+fi
 row 'floor (static C, 7 writes)' "$out/floor/floor"
 row /bin/true /bin/true
