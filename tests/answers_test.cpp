@@ -44,7 +44,8 @@ constexpr std::string_view report = "answer1 == 1\n"
 // that a program that hangs fails the test in seconds.
 constexpr std::chrono::seconds deadline{5};
 
-int check(int rc, const char *what)
+// For the calls that return -1 and set errno when they fail.
+int check_errno(int rc, const char *what)
 {
     if (rc < 0) {
         throw std::system_error(errno, std::generic_category(), what);
@@ -52,8 +53,8 @@ int check(int rc, const char *what)
     return rc;
 }
 
-// For the calls that return an error number instead of setting errno.
-void check_result(int rc, const char *what)
+// For the calls that return an error number, or 0 when they succeed.
+void check_returned(int rc, const char *what)
 {
     if (rc != 0) {
         throw std::system_error(rc, std::generic_category(), what);
@@ -66,7 +67,8 @@ class Fd {
     // Keeps the descriptor clear of 0, 1 and 2, which the test runner itself
     // may have been started without, so that moving it there in the child
     // never collides with another.
-    explicit Fd(int fd) : fd_(check(fcntl(check(fd, "open"), F_DUPFD_CLOEXEC, 3), "fcntl"))
+    explicit Fd(int fd)
+        : fd_(check_errno(fcntl(check_errno(fd, "open"), F_DUPFD_CLOEXEC, 3), "fcntl"))
     {
         close(fd);
     }
@@ -108,7 +110,7 @@ struct Pipe {
 Pipe make_pipe(int flags = 0)
 {
     std::array<int, 2> fds{};
-    check(pipe2(fds.data(), flags), "pipe2");
+    check_errno(pipe2(fds.data(), flags), "pipe2");
     return {.read = Fd(fds[0]), .write = Fd(fds[1])};
 }
 
@@ -122,15 +124,15 @@ struct Terminal {
 Terminal make_terminal()
 {
     Fd master(posix_openpt(O_RDWR | O_NOCTTY));
-    check(grantpt(master.get()), "grantpt");
-    check(unlockpt(master.get()), "unlockpt");
+    check_errno(grantpt(master.get()), "grantpt");
+    check_errno(unlockpt(master.get()), "unlockpt");
     std::array<char, 64> name{};
-    check_result(ptsname_r(master.get(), name.data(), name.size()), "ptsname_r");
+    check_returned(ptsname_r(master.get(), name.data(), name.size()), "ptsname_r");
     Fd slave(open(name.data(), O_RDWR | O_NOCTTY));
     termios mode{};
-    check(tcgetattr(slave.get(), &mode), "tcgetattr");
+    check_errno(tcgetattr(slave.get(), &mode), "tcgetattr");
     cfmakeraw(&mode);
-    check(tcsetattr(slave.get(), TCSANOW, &mode), "tcsetattr");
+    check_errno(tcsetattr(slave.get(), TCSANOW, &mode), "tcsetattr");
     return {.master = std::move(master), .slave = std::move(slave)};
 }
 
@@ -156,13 +158,45 @@ std::string shown(std::string_view bytes)
     return s;
 }
 
-testing::AssertionResult same_bytes(std::string_view got, std::string_view want)
+// The line of TEXT that holds byte AT, without its line feed.
+std::string_view line_at(std::string_view text, std::size_t at)
 {
-    if (got == want) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "got  " << shown(got) << "\nwant " << shown(want);
+    const std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    return text.substr(start, text.find('\n', start) - start);
 }
+
+// Compares what reached a stream with what should have, and says first where
+// they part: which line differs, or where one of them stops.
+struct SameBytes {
+    std::string_view stream;
+
+    testing::AssertionResult operator()(const char * /*got_expression*/,
+                                        const char * /*want_expression*/, std::string_view got,
+                                        std::string_view want) const
+    {
+        if (got == want) {
+            return testing::AssertionSuccess();
+        }
+        const auto [got_end, want_end] = std::ranges::mismatch(got, want);
+        const auto at = static_cast<std::size_t>(got_end - got.begin());
+        const auto line = std::count(want.begin(), want_end, '\n') + 1;
+        testing::AssertionResult failure = testing::AssertionFailure();
+        failure << stream;
+        if (at == got.size()) {
+            failure << " stops after " << got.size() << " of the " << want.size()
+                    << " bytes, in line " << line << ", which should be "
+                    << shown(line_at(want, at));
+        } else if (at == want.size()) {
+            failure << " holds " << got.size() - want.size() << " bytes more than the "
+                    << want.size() << " it should, from line " << line << ": "
+                    << shown(got.substr(at));
+        } else {
+            failure << " differs in line " << line << ": " << shown(line_at(got, at))
+                    << " where it should be " << shown(line_at(want, at));
+        }
+        return failure << "\n  got  " << shown(got) << "\n  want " << shown(want);
+    }
+};
 
 enum class Input : std::uint8_t {
     null,     // /dev/null
@@ -181,6 +215,7 @@ enum class Output : std::uint8_t {
     full,      // /dev/full: every write fails with ENOSPC
     read_only, // open, but not for writing: every write fails with EBADF
     no_reader, // a pipe whose read end is already closed: EPIPE and SIGPIPE
+    full_pipe, // a non-blocking pipe with no room left: EAGAIN
 };
 
 // Values other than the program's own, so that a program that read its
@@ -190,7 +225,7 @@ constexpr std::string_view input_text = "7 5 -3\nanswer1 == 0\n";
 bool captured(Output output)
 {
     return output == Output::pipe || output == Output::packets || output == Output::file ||
-           output == Output::terminal;
+           output == Output::terminal || output == Output::full_pipe;
 }
 
 struct Case {
@@ -207,9 +242,12 @@ struct Case {
 };
 
 // What standard output should hold: the report, or as much of it as a file
-// size limit lets through.
+// size limit lets through, or nothing where a pipe is full from the start.
 std::string_view expected(const Case &c)
 {
+    if (c.output == Output::full_pipe) {
+        return "";
+    }
     return report.substr(0, c.file_size_limit.value_or(report.size()));
 }
 
@@ -231,8 +269,8 @@ class SpawnSetup {
   public:
     SpawnSetup()
     {
-        check_result(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
-        check_result(posix_spawnattr_init(&attr), "posix_spawnattr_init");
+        check_returned(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
+        check_returned(posix_spawnattr_init(&attr), "posix_spawnattr_init");
     }
     SpawnSetup(const SpawnSetup &) = delete;
     SpawnSetup &operator=(const SpawnSetup &) = delete;
@@ -244,18 +282,18 @@ class SpawnSetup {
 
     void open(int fd, const char *path, int flags)
     {
-        check_result(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
-                     "posix_spawn_file_actions_addopen");
+        check_returned(posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0),
+                       "posix_spawn_file_actions_addopen");
     }
     void close(int fd)
     {
-        check_result(posix_spawn_file_actions_addclose(&actions, fd),
-                     "posix_spawn_file_actions_addclose");
+        check_returned(posix_spawn_file_actions_addclose(&actions, fd),
+                       "posix_spawn_file_actions_addclose");
     }
     void move(const Fd &from, int to)
     {
-        check_result(posix_spawn_file_actions_adddup2(&actions, from.get(), to),
-                     "posix_spawn_file_actions_adddup2");
+        check_returned(posix_spawn_file_actions_adddup2(&actions, from.get(), to),
+                       "posix_spawn_file_actions_adddup2");
     }
     // The child starts with SIGPIPE and SIGXFSZ at their default actions,
     // which end the process, and nothing blocked, whatever the test runner
@@ -268,17 +306,17 @@ class SpawnSetup {
         sigaddset(&write_signals, SIGXFSZ);
         sigset_t none;
         sigemptyset(&none);
-        check_result(posix_spawnattr_setsigdefault(&attr, &write_signals),
-                     "posix_spawnattr_setsigdefault");
-        check_result(posix_spawnattr_setsigmask(&attr, &none), "posix_spawnattr_setsigmask");
-        check_result(
+        check_returned(posix_spawnattr_setsigdefault(&attr, &write_signals),
+                       "posix_spawnattr_setsigdefault");
+        check_returned(posix_spawnattr_setsigmask(&attr, &none), "posix_spawnattr_setsigmask");
+        check_returned(
             posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK),
             "posix_spawnattr_setflags");
     }
     pid_t spawn(const char *path, char *const *argv, char *const *envp)
     {
         pid_t pid = 0;
-        check_result(posix_spawn(&pid, path, &actions, &attr, argv, envp), "posix_spawn");
+        check_returned(posix_spawn(&pid, path, &actions, &attr, argv, envp), "posix_spawn");
         return pid;
     }
 
@@ -315,7 +353,7 @@ bool collect(int out, int err, Result &r, Clock::time_point end)
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        check(ready, "poll");
+        check_errno(ready, "poll");
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds.at(i).fd < 0 || fds.at(i).revents == 0) {
                 continue;
@@ -330,11 +368,49 @@ bool collect(int out, int err, Result &r, Clock::time_point end)
                 // A terminal's master side reports the end as EIO.
                 fds.at(i).fd = -1;
             } else if (errno != EINTR) {
-                check(-1, "read");
+                check_errno(-1, "read");
             }
         }
     }
     return true;
+}
+
+// Writes to a non-blocking pipe until no byte more fits, and says how many
+// went in.
+std::size_t fill(const Fd &pipe)
+{
+    std::size_t filled = 0;
+    const std::string block(4096, 'x');
+    // Smaller and smaller writes, down to one byte, take up any room that a
+    // larger one would not fit in.
+    for (std::size_t size = block.size(); size > 0;) {
+        const ssize_t n = write(pipe.get(), block.data(), size);
+        if (n > 0) {
+            filled += static_cast<std::size_t>(n);
+        } else if (errno == EAGAIN) {
+            size /= 2;
+        } else if (errno != EINTR) {
+            check_errno(-1, "write");
+        }
+    }
+    return filled;
+}
+
+// All that a non-blocking pipe holds now.
+std::string drain(const Fd &pipe)
+{
+    std::string all;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t n = read(pipe.get(), buffer.data(), buffer.size());
+        if (n > 0) {
+            all.append(buffer.data(), static_cast<std::size_t>(n));
+        } else if (n == 0 || errno == EAGAIN) {
+            return all;
+        } else if (errno != EINTR) {
+            check_errno(-1, "read");
+        }
+    }
 }
 
 std::string contents(const Fd &file)
@@ -343,7 +419,7 @@ std::string contents(const Fd &file)
     std::array<char, 4096> buffer{};
     for (;;) {
         const ssize_t n = pread(file.get(), buffer.data(), buffer.size(), std::ssize(all));
-        if (check(static_cast<int>(n), "pread") == 0) {
+        if (check_errno(static_cast<int>(n), "pread") == 0) {
             return all;
         }
         all.append(buffer.data(), static_cast<std::size_t>(n));
@@ -360,7 +436,7 @@ std::optional<int> reap(pid_t pid, Clock::time_point end)
             return status;
         }
         if (done < 0 && errno != EINTR) {
-            check(-1, "waitpid");
+            check_errno(-1, "waitpid");
         }
         if (Clock::now() >= end) {
             return std::nullopt;
@@ -410,8 +486,8 @@ Result run(const Case &c)
         break;
     case Input::data:
         in = make_pipe();
-        check(static_cast<int>(write(in.write.get(), input_text.data(), input_text.size())),
-              "write");
+        check_errno(static_cast<int>(write(in.write.get(), input_text.data(), input_text.size())),
+                    "write");
         in.write.reset();
         setup.move(in.read, 0);
         break;
@@ -427,6 +503,7 @@ Result run(const Case &c)
 
     Pipe out;
     Fd file;
+    std::size_t filled = 0;
     switch (c.output) {
     case Output::pipe:
         out = make_pipe();
@@ -439,7 +516,7 @@ Result run(const Case &c)
     case Output::file: {
         std::string path = testing::TempDir() + "answers-out-XXXXXX";
         file = Fd(mkstemp(path.data()));
-        check(unlink(path.c_str()), "unlink");
+        check_errno(unlink(path.c_str()), "unlink");
         setup.move(file, 1);
         break;
     }
@@ -459,6 +536,11 @@ Result run(const Case &c)
     case Output::no_reader:
         out = make_pipe();
         out.read.reset();
+        setup.move(out.write, 1);
+        break;
+    case Output::full_pipe:
+        out = make_pipe(O_NONBLOCK);
+        filled = fill(out.write);
         setup.move(out.write, 1);
         break;
     }
@@ -488,7 +570,10 @@ Result run(const Case &c)
 
     Result r;
     std::optional<int> status;
-    if (collect(out.read.get(), err.read.get(), r, end)) {
+    // The full pipe is left alone while the child runs: reading it would make
+    // room.
+    const int read_out = c.output == Output::full_pipe ? -1 : out.read.get();
+    if (collect(read_out, err.read.get(), r, end)) {
         status = reap(pid, end);
     }
     if (status) {
@@ -496,15 +581,18 @@ Result run(const Case &c)
     } else {
         r.status = "still running after " + std::to_string(deadline.count()) + " s, " +
                    stuck_in(pid) + ", so killed";
-        check(kill(pid, SIGKILL), "kill");
-        check(waitpid(pid, nullptr, 0), "waitpid");
+        check_errno(kill(pid, SIGKILL), "kill");
+        check_errno(waitpid(pid, nullptr, 0), "waitpid");
     }
 
     if (file.get() >= 0) {
         r.out = contents(file);
     }
+    if (c.output == Output::full_pipe) {
+        r.out = drain(out.read).substr(filled);
+    }
     if (c.input == Input::data) {
-        check(ioctl(in.read.get(), FIONREAD, &r.unread), "ioctl FIONREAD");
+        check_errno(ioctl(in.read.get(), FIONREAD, &r.unread), "ioctl FIONREAD");
     }
     return r;
 }
@@ -520,9 +608,9 @@ TEST_P(Run, ExitsZeroSilentlyWritingAllThatFits)
     const Result r = run(c);
     EXPECT_EQ(r.status, "exit status 0")
         << "standard output: " << shown(r.out) << "\nstandard error: " << shown(r.err);
-    EXPECT_TRUE(same_bytes(r.err, "")) << "on standard error, where nothing may go";
+    EXPECT_PRED_FORMAT2(SameBytes{"standard error"}, r.err, "");
     if (captured(c.output)) {
-        EXPECT_TRUE(same_bytes(r.out, expected(c))) << "on standard output";
+        EXPECT_PRED_FORMAT2(SameBytes{"standard output"}, r.out, expected(c));
     }
     if (c.input == Input::data) {
         EXPECT_EQ(r.unread, input_text.size()) << "standard input must be left unread";
@@ -553,6 +641,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.name = "stdout_full_device", .output = Output::full},
         Case{.name = "stdout_read_only", .output = Output::read_only},
         Case{.name = "stdout_reader_gone", .output = Output::no_reader},
+        // The program must not wait for room, nor try again: none of the
+        // report arrives.
+        Case{.name = "stdout_pipe_full", .output = Output::full_pipe},
         Case{.name = "everything_closed", .input = Input::closed, .output = Output::closed}),
     [](const testing::TestParamInfo<Case> &param) { return param.param.name; });
 
@@ -562,7 +653,7 @@ TEST(Report, WritesEachLineAsItsOwnWrite)
 {
     const Result r = run(Case{.name = "packets", .output = Output::packets});
     EXPECT_EQ(r.reads, (std::vector<std::size_t>{13, 13, 13, 13, 13, 13, 22}));
-    EXPECT_TRUE(same_bytes(r.out, report));
+    EXPECT_PRED_FORMAT2(SameBytes{"standard output"}, r.out, report);
     EXPECT_EQ(r.status, "exit status 0");
 }
 
