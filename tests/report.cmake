@@ -1,9 +1,10 @@
-# Runs PROGRAM, built with VALUES, and checks that it exits with status 0,
-# silently, and prints the report for ANSWERS, the seven digits of its lines
-# in order. If not, shows the report it printed beside the one expected.
+# Runs PROGRAM, built with VALUES for the row at LINE, and checks that it
+# exits with status 0, silently, and prints the report for DIGITS, the seven
+# digits its lines end in, in order. If not, shows the report it printed
+# beside the one expected.
 cmake_minimum_required(VERSION 3.25)
 
-string(REGEX MATCHALL "[01]" digits "${ANSWERS}")
+string(REGEX MATCHALL "[01]" digits "${DIGITS}")
 set(want_lines "")
 set(line 0)
 foreach(digit IN LISTS digits)
@@ -46,6 +47,7 @@ endif()
 math(EXPR last "${count} - 1")
 first_column("the program prints:" table)
 string(APPEND table "the README's row gives:\n")
+set(differ "")
 foreach(i RANGE ${last})
     set(got "")
     set(want "")
@@ -59,10 +61,24 @@ foreach(i RANGE ${last})
     set(mark "")
     if(NOT got STREQUAL want)
         set(mark "   <- differs")
+        math(EXPR shown_line "${i} + 1")
+        list(APPEND differ ${shown_line})
     endif()
     string(APPEND table "${shown}${want}${mark}\n")
 endforeach()
+if(differ)
+    list(JOIN differ ", " differ)
+    set(summary "the report differs from the row in line ${differ}")
+else()
+    set(summary "the report is the row's, but the program")
+    if(NOT status STREQUAL "0")
+        string(APPEND summary " ends with ${status}")
+    endif()
+    if(NOT errors STREQUAL "")
+        string(APPEND summary " writes to standard error")
+    endif()
+endif()
 # Shown as they are, which message(FATAL_ERROR) would reflow.
-message(NOTICE "${VALUES}: ${PROGRAM}\n${table}exit status: ${status}\n"
-               "standard error: \"${errors}\"")
+message(NOTICE "${LINE}, ${VALUES}: ${summary}\n${table}exit status: ${status}\n"
+               "standard error: \"${errors}\"\nthe program: ${PROGRAM}")
 message(FATAL_ERROR "for ${VALUES} the program does not print the report the README's row gives")

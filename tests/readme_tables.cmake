@@ -1,0 +1,157 @@
+# Adds rows to a copy of the README where a learner would, right ones and
+# wrong ones, and checks what the build makes of them: configure still works,
+# each right row is a test of its own, each wrong line a test that fails and
+# says what is wrong with it, and nothing is read from a fenced block, from a
+# table of other columns, or from outside the lesson.
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/src")
+file(COPY "${SOURCE_DIR}/main.cpp" "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/answers.1.in"
+          "${SOURCE_DIR}/LICENSE" "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/tests"
+     DESTINATION "${WORK}/src")
+
+# Each added line, with the test it must make: a row's test, a readme_line
+# test with the words its failure must give, or none.
+set(try_it
+    "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | my guess |=values_5_3_2"
+    "| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |=all is \"my guess\", not 0 or 1: is a cell missing?"
+    "| 6 | 3 | 2 |=it has 3 cells, not the ten"
+    "| 7 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | 7 * 3 * 2 is 42 |   =values_7_3_2"
+    "| -8 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | - with no closing bar=values_-8_3_2"
+    "| +9 | 03 | -0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=values_9_3_0"
+    "| x | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=a is \"x\", not an integer"
+    "| 5 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 |=answer2 is 2, not 0 or 1"
+    "| 5 | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=it gives the same values as the row on line @5_3_2@"
+    "| 2 | 1001 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=b is 1001: the values must be from -1000 to 1000"
+    "```="
+    "| 1 | 1 | 1 | 0 | 0 | 1 | 0 | 0 | 0 | 0 |="
+    "```=")
+set(elsewhere_in_lesson
+    "="
+    "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |="
+    "|--:|--:|--:|:-:|:-:|:-:|:-:|:-:|:-:|:-:|="
+    "| 4 | 2 | 1 | 1 | 1 | 1 | 0 | 1 | 0 | 0 |=values_4_2_1"
+    "="
+    "| x | y |="
+    "|---|---|="
+    "| 1 | 2 |="
+    "=")
+set(outside_lesson "| 9 | 9 | 9 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=")
+
+# The README with the lines above put in: before the lesson's last section,
+# below the example of "Try it", and at the end. Read whole, not by
+# file(STRINGS), which would split a line at each semicolon.
+file(READ "${SOURCE_DIR}/README.md" text)
+string(FIND "${text}" "\n### How a `bool` prints\n" elsewhere_at)
+string(FIND "${text}" "\n### Try it\n" try_at)
+if(elsewhere_at EQUAL -1 OR try_at EQUAL -1 OR try_at LESS elsewhere_at)
+    message(FATAL_ERROR "README.md has no \"### How a `bool` prints\", then \"### Try it\"")
+endif()
+math(EXPR elsewhere_at "${elsewhere_at} + 1")
+# Past the example's closing fence and its line feed.
+string(SUBSTRING "${text}" ${try_at} -1 rest)
+string(FIND "${rest}" "\n```" open)
+if(NOT open EQUAL -1)
+    math(EXPR open "${open} + 4")
+    string(SUBSTRING "${rest}" ${open} -1 rest)
+    string(FIND "${rest}" "\n```\n" close)
+endif()
+if(open EQUAL -1 OR close EQUAL -1)
+    message(FATAL_ERROR "README.md: no fenced example under \"### Try it\"")
+endif()
+math(EXPR below_example "${try_at} + ${open} + ${close} + 5")
+
+set(readme "")
+set(expected_rows "")
+set(expected_failures "")
+# Appends TEXT from FROM up to TO (-1: its end), then the lines of the list
+# named ADDED, to the copy, keeping note of the tests each added line makes.
+macro(add_lines from to added)
+    if(${to} EQUAL -1)
+        string(SUBSTRING "${text}" ${from} -1 part)
+    else()
+        math(EXPR length "${to} - ${from}")
+        string(SUBSTRING "${text}" ${from} ${length} part)
+    endif()
+    string(APPEND readme "${part}")
+    string(REGEX MATCHALL "\n" number "${readme}")
+    list(LENGTH number number)
+    foreach(entry IN LISTS ${added})
+        string(REGEX REPLACE "=[^=]*$" "" added_line "${entry}")
+        string(REGEX REPLACE "^.*=" "" makes "${entry}")
+        math(EXPR number "${number} + 1")
+        string(APPEND readme "${added_line}\n")
+        if(makes MATCHES "^values_")
+            list(APPEND expected_rows ${makes})
+            if(makes STREQUAL "values_5_3_2")
+                set(line_5_3_2 ${number})
+            endif()
+        elseif(NOT makes STREQUAL "")
+            string(REPLACE "@5_3_2@" "${line_5_3_2}" makes "${makes}")
+            list(APPEND expected_failures readme_line_${number})
+            set(says_readme_line_${number} "README.md, line ${number}: ${makes}")
+        endif()
+    endforeach()
+endmacro()
+add_lines(0 ${elsewhere_at} elsewhere_in_lesson)
+add_lines(${elsewhere_at} ${below_example} try_it)
+add_lines(${below_example} -1 outside_lesson)
+file(WRITE "${WORK}/src/README.md" "${readme}")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build" -G "${GENERATOR}"
+                        "-DCMAKE_CXX_COMPILER=${CXX}"
+                OUTPUT_VARIABLE configured ERROR_VARIABLE configured RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "with the rows added, configure fails:\n${configured}")
+endif()
+
+# The tests made of the README's tables, by name.
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" --show-only=json-v1
+                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(JSON tests_count LENGTH "${listing}" tests)
+math(EXPR last "${tests_count} - 1")
+set(rows "")
+set(failures "")
+foreach(i RANGE ${last})
+    string(JSON name GET "${listing}" tests ${i} name)
+    if(name MATCHES "^values_")
+        list(APPEND rows ${name})
+        string(JSON command GET "${listing}" tests ${i} command)
+        set(command_of_${name} "${command}")
+    elseif(name MATCHES "^readme_(line_|no_rows)")
+        list(APPEND failures ${name})
+    endif()
+endforeach()
+
+foreach(row IN LISTS expected_rows)
+    if(NOT row IN_LIST rows)
+        message(FATAL_ERROR "no test ${row} for its row; the rows' tests are:\n${rows}")
+    endif()
+endforeach()
+foreach(row IN ITEMS values_1_1_1 values_9_9_9 values_1_2)
+    if(row IN_LIST rows)
+        message(FATAL_ERROR "a test ${row}, from a line that is not a row of the lesson")
+    endif()
+endforeach()
+if(NOT command_of_values_5_3_2 MATCHES "-DDIGITS=1111111\"")
+    message(FATAL_ERROR "values_5_3_2 does not check the digits 1111111:\n"
+                        "${command_of_values_5_3_2}")
+endif()
+if(NOT failures STREQUAL expected_failures)
+    message(FATAL_ERROR "the lines that cannot be read make the tests\n${failures}\n"
+                        "not\n${expected_failures}")
+endif()
+
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -R "^readme_(line_|no_rows)"
+                        --output-on-failure
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+if(status EQUAL 0)
+    message(FATAL_ERROR "the tests of the lines that cannot be read pass:\n${output}")
+endif()
+foreach(failure IN LISTS expected_failures)
+    string(FIND "${output}" "${says_${failure}}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${failure} does not say \"${says_${failure}}\":\n${output}")
+    endif()
+endforeach()
