@@ -1,6 +1,7 @@
-# Removes what an install recorded in MANIFEST: each file, then each folder
-# the install made, unless something else has been put in it since. As the
-# install does, it works under DESTDIR where that is set.
+# Removes what an install recorded in MANIFEST: each file, then the project's
+# own documentation folder, DOCDIR, if nothing else is in it. Folders that
+# other programs share, such as share/man/man1, stay. As the install does, it
+# works under DESTDIR where that is set.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS "${MANIFEST}")
@@ -8,12 +9,25 @@ if(NOT EXISTS "${MANIFEST}")
                         "been installed")
 endif()
 file(STRINGS "${MANIFEST}" listed)
-set(folders "")
+# The manifest gives each file's full path, under whatever prefix the install
+# was given, so the documentation folder is the one whose path ends in
+# DOCDIR.
+set(suffix "/${DOCDIR}")
+if(IS_ABSOLUTE "${DOCDIR}")
+    set(suffix "${DOCDIR}")
+endif()
+string(LENGTH "${suffix}" suffix_length)
+set(docdir "")
 foreach(path IN LISTS listed)
+    get_filename_component(folder "${path}" DIRECTORY)
+    string(FIND "${folder}" "${suffix}" at REVERSE)
+    string(LENGTH "${folder}" length)
+    math(EXPR end "${at} + ${suffix_length}")
+    if(NOT at EQUAL -1 AND end EQUAL length)
+        set(docdir "$ENV{DESTDIR}${folder}")
+    endif()
     set(path "$ENV{DESTDIR}${path}")
-    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
-        list(APPEND folders "${path}")
-    elseif(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
         message(STATUS "Removing: ${path}")
         file(REMOVE "${path}")
         if(EXISTS "${path}" OR IS_SYMLINK "${path}")
@@ -21,13 +35,10 @@ foreach(path IN LISTS listed)
         endif()
     endif()
 endforeach()
-# A folder sorts after its parent, so in descending order its contents go
-# before it.
-list(SORT folders ORDER DESCENDING)
-foreach(folder IN LISTS folders)
-    file(GLOB left LIST_DIRECTORIES true "${folder}/*")
+if(IS_DIRECTORY "${docdir}" AND NOT IS_SYMLINK "${docdir}")
+    file(GLOB left LIST_DIRECTORIES true "${docdir}/*")
     if(NOT left)
-        message(STATUS "Removing: ${folder}/")
-        file(REMOVE_RECURSE "${folder}")
+        message(STATUS "Removing: ${docdir}/")
+        file(REMOVE_RECURSE "${docdir}")
     endif()
-endforeach()
+endif()

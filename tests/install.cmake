@@ -2,9 +2,11 @@
 # and checks what lands there: a program that prints the report, small and
 # static where the build is static, the license, and a manual page that
 # carries the project's version, renders without a warning and shows the
-# conditions and the report as the program has them. Then uninstalls, and
-# checks that the prefix is as it was, and that a user's own install of the
-# same build still has its record.
+# conditions and the report as the program has them, under the headings of
+# man-pages(7). Then uninstalls, and checks that the install's files and its
+# documentation folder are gone, that all the prefix held before is still
+# there, and that a user's own install of the same build still has its
+# record.
 cmake_minimum_required(VERSION 3.25)
 
 # DESTDIR in the caller's environment would move the whole install elsewhere.
@@ -26,13 +28,14 @@ set(users_record "none")
 if(EXISTS "${users_manifest}")
     file(READ "${users_manifest}" users_record)
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component Unspecified --strip
-                        --prefix "${PREFIX}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
+                        --component Unspecified --strip --prefix "${PREFIX}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
 set(program "${PREFIX}/${BINDIR}/answers")
 set(page "${PREFIX}/${MANDIR}/man1/answers.1")
-set(license "${PREFIX}/${DOCDIR}/LICENSE")
+set(docdir "${PREFIX}/${DOCDIR}")
+set(license "${docdir}/LICENSE")
 
 foreach(file IN ITEMS "${program}" "${page}" "${license}")
     if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
@@ -87,9 +90,31 @@ string(REPLACE "\n" ";" lines "${report}")
 foreach(line IN LISTS lines)
     string(FIND "${rendered}" "${line}" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "the manual page does not show the line \"${line}\"")
+        message(FATAL_ERROR "the program prints \"${line}\", which the manual page's example of "
+                            "the report does not show: the page gives the report of main.cpp as "
+                            "shipped, at a = 3, b = 2, c = 1")
     endif()
 endforeach()
+# The headings that man-pages(7) names, in the order it gives them.
+set(headings NAME LIBRARY SYNOPSIS CONFIGURATION DESCRIPTION OPTIONS "EXIT STATUS" "RETURN VALUE"
+             ERRORS ENVIRONMENT FILES ATTRIBUTES VERSIONS STANDARDS HISTORY NOTES CAVEATS BUGS
+             EXAMPLES AUTHORS "REPORTING BUGS" COPYRIGHT "SEE ALSO")
+file(STRINGS "${page}" page_headings REGEX "^\\.SH ")
+set(previous -1)
+foreach(heading IN LISTS page_headings)
+    string(REGEX REPLACE "^\\.SH +\"?([^\"]*)\"?$" "\\1" heading "${heading}")
+    list(FIND headings "${heading}" at)
+    if(at EQUAL -1)
+        list(JOIN headings ", " known)
+        message(FATAL_ERROR "the manual page has a heading of its own, ${heading}, not one of "
+                            "man-pages(7): ${known}")
+    elseif(at LESS previous)
+        message(FATAL_ERROR "the manual page has ${heading} after a heading that man-pages(7) puts "
+                            "after it")
+    endif()
+    set(previous ${at})
+endforeach()
+
 # Each answer's name on a line of its own, and its condition next.
 include("${SOURCE_DIR}/cmake/conditions.cmake")
 answers_conditions("${SOURCE_DIR}/main.cpp" names conditions)
@@ -106,12 +131,26 @@ foreach(name condition IN ZIP_LISTS names conditions)
     endif()
 endforeach()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -DMANIFEST=${manifest} -P "${UNINSTALL}"
+execute_process(COMMAND "${CMAKE_COMMAND}" -DMANIFEST=${manifest} -DDOCDIR=${DOCDIR}
+                        -P "${UNINSTALL}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+foreach(path IN ITEMS "${program}" "${page}" "${license}" "${docdir}")
+    if(EXISTS "${path}")
+        message(FATAL_ERROR "the uninstall leaves ${path}")
+    endif()
+endforeach()
 file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
-if(NOT after STREQUAL before)
-    message(FATAL_ERROR "the uninstall leaves the prefix with:\n${after}\nnot as it was:\n${before}")
-endif()
+foreach(path IN LISTS before)
+    if(NOT path IN_LIST after)
+        message(FATAL_ERROR "the uninstall removes ${path}, which was in the prefix before the "
+                            "install")
+    endif()
+endforeach()
+foreach(path IN LISTS after)
+    if(NOT path IN_LIST before AND NOT IS_DIRECTORY "${PREFIX}/${path}")
+        message(FATAL_ERROR "the uninstall leaves ${path}, which the install put there")
+    endif()
+endforeach()
 set(record "none")
 if(EXISTS "${users_manifest}")
     file(READ "${users_manifest}" record)

@@ -107,7 +107,8 @@ if(NOT status EQUAL 0)
 endif()
 
 # The tests made of the README's tables, by name.
-execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" --show-only=json-v1
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -C "${CONFIG}"
+                        --show-only=json-v1
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(JSON tests_count LENGTH "${listing}" tests)
 math(EXPR last "${tests_count} - 1")
@@ -143,7 +144,8 @@ if(NOT failures STREQUAL expected_failures)
                         "not\n${expected_failures}")
 endif()
 
-execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -R "^readme_(line_|no_rows)"
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -C "${CONFIG}"
+                        -R "^readme_(line_|no_rows)"
                         --output-on-failure
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 if(status EQUAL 0)
