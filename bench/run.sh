@@ -29,12 +29,16 @@ build() {
 build static
 build static-pie -DANSWERS_STATIC=OFF "-DCMAKE_EXE_LINKER_FLAGS=-static-pie -Wl,--gc-sections"
 build dynamic -DANSWERS_STATIC=OFF
+# The libc++ row needs clang++ to link a static program with libc++, from
+# whichever version of its packages the machine has.
 libcxx=no
-if dpkg-query -W -f='${Status}\n' libc++-dev libc++abi-dev 2>/dev/null | grep -c 'ok installed' |
-    grep -qx 2; then
+if echo 'int main() {}' | clang++ -x c++ -stdlib=libc++ -static -o "$out/libcxx-check" - \
+    >/dev/null 2>&1; then
     libcxx=yes
     build libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
         -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+else
+    echo 'no libc++ row: clang++ cannot link a static program with -stdlib=libc++' >&2
 fi
 mkdir -p "$out/floor"
 cc -O2 -static -s -o "$out/floor/floor" "$bench/floor.c"
