@@ -24,8 +24,8 @@ int main()
     // Here they change the grouping: without them this would read
     // a < c || (b > c && a > b).
     const bool answer5 = (a < c || b > c) && a > b;
-    // 1, 2 and 3 are the only three positive integers whose sum is their
-    // product (2 + 2 == 2 * 2 is a pair).
+    // Given a - b == c, the sum is 2 * a, so the product must be too: that
+    // takes b * c == 2, as at 3, 2, 1, or a == 0.
     const bool answer6 = a - b == c && a * b * c == a + b + c;
 
     // A reader that leaves early (SIGPIPE) or a file size limit (SIGXFSZ)
