@@ -12,32 +12,34 @@ file(COPY "${SOURCE_DIR}/main.cpp" "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}
      DESTINATION "${WORK}/src")
 
 # Each added line, with the test it must make: a row's test, a readme_line
-# test with the words its failure must give, or none.
+# test with the words its failure must give, or none. The values are ones
+# that a learner's own rows are unlikely to repeat.
 set(try_it
-    "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | my guess |=values_5_3_2"
-    "| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |=all is \"my guess\", not 0 or 1: is a cell missing?"
-    "| 6 | 3 | 2 |=it has 3 cells, not the ten"
-    "| 7 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | 7 * 3 * 2 is 42 |   =values_7_3_2"
-    "| -8 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | - with no closing bar=values_-8_3_2"
-    "| +9 | 03 | -0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=values_9_3_0"
+    "| 901 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | my guess |=values_901_3_2"
+    "| 902 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |=all is \"my guess\", not 0 or 1: is a cell missing?"
+    "| 902 | 3 | 2 |=it has 3 cells, not the ten"
+    "| 903 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | 7 * 3 * 2 is 42 |   =values_903_3_2"
+    "| -904 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | - with no closing bar=values_-904_3_2"
+    "| +905 | 03 | -0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=values_905_3_0"
     "| x | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=a is \"x\", not an integer"
-    "| 5 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 |=answer2 is 2, not 0 or 1"
-    "| 5 | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=it gives the same values as the row on line @5_3_2@"
-    "| 2 | 1001 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=b is 1001: the values must be from -1000 to 1000"
+    "| 906 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 |=answer2 is 2, not 0 or 1"
+    "| 901 | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=it gives the same values as the row on line @first@"
+    "| 907 | 1001 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=b is 1001: the values must be from -1000 to 1000"
     "```="
-    "| 1 | 1 | 1 | 0 | 0 | 1 | 0 | 0 | 0 | 0 |="
+    "| 908 | 1 | 1 | 0 | 0 | 1 | 0 | 0 | 0 | 0 |="
     "```=")
 set(elsewhere_in_lesson
     "="
     "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |="
     "|--:|--:|--:|:-:|:-:|:-:|:-:|:-:|:-:|:-:|="
-    "| 4 | 2 | 1 | 1 | 1 | 1 | 0 | 1 | 0 | 0 |=values_4_2_1"
+    "| 909 | 2 | 1 | 1 | 1 | 1 | 0 | 1 | 0 | 0 |=values_909_2_1"
     "="
     "| x | y |="
     "|---|---|="
     "| 1 | 2 |="
     "=")
-set(outside_lesson "| 9 | 9 | 9 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=")
+set(outside_lesson "| 910 | 9 | 9 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=")
+set(not_rows values_908_1_1 values_1_2 values_910_9_9)
 
 # The README with the lines above put in: before the lesson's last section,
 # below the example of "Try it", and at the end. Read whole, not by
@@ -63,6 +65,8 @@ endif()
 math(EXPR below_example "${try_at} + ${open} + ${close} + 5")
 
 set(readme "")
+set(first "")
+set(added_lines "")
 set(expected_rows "")
 set(expected_failures "")
 # Appends TEXT from FROM up to TO (-1: its end), then the lines of the list
@@ -81,14 +85,15 @@ macro(add_lines from to added)
         string(REGEX REPLACE "=[^=]*$" "" added_line "${entry}")
         string(REGEX REPLACE "^.*=" "" makes "${entry}")
         math(EXPR number "${number} + 1")
+        list(APPEND added_lines ${number})
         string(APPEND readme "${added_line}\n")
         if(makes MATCHES "^values_")
             list(APPEND expected_rows ${makes})
-            if(makes STREQUAL "values_5_3_2")
-                set(line_5_3_2 ${number})
+            if(makes STREQUAL "values_901_3_2")
+                set(first ${number})
             endif()
         elseif(NOT makes STREQUAL "")
-            string(REPLACE "@5_3_2@" "${line_5_3_2}" makes "${makes}")
+            string(REPLACE "@first@" "${first}" makes "${makes}")
             list(APPEND expected_failures readme_line_${number})
             set(says_readme_line_${number} "README.md, line ${number}: ${makes}")
         endif()
@@ -120,7 +125,10 @@ foreach(i RANGE ${last})
         list(APPEND rows ${name})
         string(JSON command GET "${listing}" tests ${i} command)
         set(command_of_${name} "${command}")
-    elseif(name MATCHES "^readme_(line_|no_rows)")
+    elseif(name MATCHES "^readme_no_rows$")
+        list(APPEND failures ${name})
+    elseif(name MATCHES "^readme_line_([0-9]+)$" AND CMAKE_MATCH_1 IN_LIST added_lines)
+        # A slip in the README's own rows fails its own test, not this one.
         list(APPEND failures ${name})
     endif()
 endforeach()
@@ -130,22 +138,23 @@ foreach(row IN LISTS expected_rows)
         message(FATAL_ERROR "no test ${row} for its row; the rows' tests are:\n${rows}")
     endif()
 endforeach()
-foreach(row IN ITEMS values_1_1_1 values_9_9_9 values_1_2)
+foreach(row IN LISTS not_rows)
     if(row IN_LIST rows)
         message(FATAL_ERROR "a test ${row}, from a line that is not a row of the lesson")
     endif()
 endforeach()
-if(NOT command_of_values_5_3_2 MATCHES "-DDIGITS=1111111\"")
-    message(FATAL_ERROR "values_5_3_2 does not check the digits 1111111:\n"
-                        "${command_of_values_5_3_2}")
+if(NOT command_of_values_901_3_2 MATCHES "-DDIGITS=1111111\"")
+    message(FATAL_ERROR "values_901_3_2 does not check the digits 1111111:\n"
+                        "${command_of_values_901_3_2}")
 endif()
 if(NOT failures STREQUAL expected_failures)
     message(FATAL_ERROR "the lines that cannot be read make the tests\n${failures}\n"
                         "not\n${expected_failures}")
 endif()
 
+list(JOIN failures "|" failures_pattern)
 execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -C "${CONFIG}"
-                        -R "^readme_(line_|no_rows)"
+                        -R "^(${failures_pattern})$"
                         --output-on-failure
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 if(status EQUAL 0)
