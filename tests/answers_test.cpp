@@ -165,15 +165,13 @@ std::string_view line_at(std::string_view text, std::size_t at)
     return text.substr(start, text.find('\n', start) - start);
 }
 
-// Compares what reached a stream with what should have, and says first where
-// they part: which line differs, or where one of them stops.
-struct SameBytes {
-    std::string_view stream;
-
-    testing::AssertionResult operator()(const char * /*got_expression*/,
-                                        const char * /*want_expression*/, std::string_view got,
-                                        std::string_view want) const
-    {
+// A predicate-formatter that compares what reached STREAM with what should
+// have, and says first where they part: which line differs, or where one of
+// them stops.
+auto same_bytes(std::string_view stream)
+{
+    return [stream](const char * /*got_expression*/, const char * /*want_expression*/,
+                    std::string_view got, std::string_view want) {
         if (got == want) {
             return testing::AssertionSuccess();
         }
@@ -195,8 +193,8 @@ struct SameBytes {
                     << " where it should be " << shown(line_at(want, at));
         }
         return failure << "\n  got  " << shown(got) << "\n  want " << shown(want);
-    }
-};
+    };
+}
 
 enum class Input : std::uint8_t {
     null,     // /dev/null
@@ -608,9 +606,9 @@ TEST_P(Run, ExitsZeroSilentlyWritingAllThatFits)
     const Result r = run(c);
     EXPECT_EQ(r.status, "exit status 0")
         << "standard output: " << shown(r.out) << "\nstandard error: " << shown(r.err);
-    EXPECT_PRED_FORMAT2(SameBytes{"standard error"}, r.err, "");
+    EXPECT_PRED_FORMAT2(same_bytes("standard error"), r.err, "");
     if (captured(c.output)) {
-        EXPECT_PRED_FORMAT2(SameBytes{"standard output"}, r.out, expected(c));
+        EXPECT_PRED_FORMAT2(same_bytes("standard output"), r.out, expected(c));
     }
     if (c.input == Input::data) {
         EXPECT_EQ(r.unread, input_text.size()) << "standard input must be left unread";
@@ -652,8 +650,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Report, WritesEachLineAsItsOwnWrite)
 {
     const Result r = run(Case{.name = "packets", .output = Output::packets});
-    EXPECT_EQ(r.reads, (std::vector<std::size_t>{13, 13, 13, 13, 13, 13, 22}));
-    EXPECT_PRED_FORMAT2(SameBytes{"standard output"}, r.out, report);
+    EXPECT_PRED_FORMAT2(same_bytes("standard output"), r.out, report);
+    EXPECT_EQ(r.reads, (std::vector<std::size_t>{13, 13, 13, 13, 13, 13, 22}))
+        << "the sizes of the writes, each read whole from a packet-mode pipe";
     EXPECT_EQ(r.status, "exit status 0");
 }
 
