@@ -4,7 +4,8 @@
 # memory. The floor is a static C program that makes the same seven writes
 # and nothing else; the static PIE and dynamic builds are there to show what
 # the default static link saves, and a static build with clang++ and LLVM's
-# libc++, where that is installed, what the C++ library's start-up costs.
+# libc++, where clang++ can link a static program with it, what the C++
+# library's start-up costs.
 #
 # Every program runs with an empty environment and from its own folder, as
 # ./NAME: glibc's start-up reads each environment variable, and the path a
