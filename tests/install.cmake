@@ -134,11 +134,11 @@ endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" -DMANIFEST=${manifest} -DDOCDIR=${DOCDIR}
                         -P "${UNINSTALL}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-foreach(path IN ITEMS "${program}" "${page}" "${license}" "${docdir}")
-    if(EXISTS "${path}")
-        message(FATAL_ERROR "the uninstall leaves ${path}")
-    endif()
-endforeach()
+# The install's files are among what the comparison below finds left; its
+# documentation folder, a folder, is not.
+if(EXISTS "${docdir}")
+    message(FATAL_ERROR "the uninstall leaves ${docdir}")
+endif()
 file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
 foreach(path IN LISTS before)
     if(NOT path IN_LIST after)

@@ -41,8 +41,9 @@ set(elsewhere_in_lesson
 set(outside_lesson "| 910 | 9 | 9 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=")
 set(not_rows values_908_1_1 values_1_2 values_910_9_9)
 
-# The README with the lines above put in: before the lesson's last section,
-# below the example of "Try it", and at the end. Read whole, not by
+# The README with the lines above put in: before "How a `bool` prints", a
+# section of the lesson with no table of its own, below the example of
+# "Try it", and at the end, outside the lesson. Read whole, not by
 # file(STRINGS), which would split a line at each semicolon.
 file(READ "${SOURCE_DIR}/README.md" text)
 string(FIND "${text}" "\n### How a `bool` prints\n" elsewhere_at)
