@@ -1,8 +1,10 @@
 # Adds rows to a copy of the README where a learner would, right ones and
 # wrong ones, and checks what the build makes of them: configure still works,
-# each right row is a test of its own, each wrong line a test that fails and
-# says what is wrong with it, and nothing is read from a fenced block, from a
-# table of other columns, or from outside the lesson.
+# each row is a test of its own, which fails for a wrong guess and shows
+# where the report differs, and passes for a right row whose note starts with
+# a digit; each line that is not a row is a test that fails and says what is
+# wrong with it; and nothing is read from a fenced block, from a table of
+# other columns, or from outside the lesson.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK}")
@@ -13,14 +15,15 @@ file(COPY "${SOURCE_DIR}/main.cpp" "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}
 
 # Each added line, with the test it must make: a row's test, a readme_line
 # test with the words its failure must give, or none. The values are ones
-# that a learner's own rows are unlikely to repeat.
+# that a learner's own rows are unlikely to repeat; every row's digits are
+# right but those of the first, the guess that all seven are 1.
 set(try_it
     "| 901 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | my guess |=values_901_3_2"
     "| 902 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |=all is \"my guess\", not 0 or 1: is a cell missing?"
     "| 902 | 3 | 2 |=it has 3 cells, not the ten"
-    "| 903 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | 7 * 3 * 2 is 42 |   =values_903_3_2"
-    "| -904 | 3 | 2 | 0 | 0 | 1 | 0 | 0 | 0 | 0 | - with no closing bar=values_-904_3_2"
-    "| +905 | 03 | -0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=values_905_3_0"
+    "| 903 | 3 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | 903 - 3 is not 2 |   =values_903_3_2"
+    "| -904 | 3 | 2 | 0 | 1 | 0 | 0 | 0 | 0 | 0 | - with no closing bar=values_-904_3_2"
+    "| +905 | 03 | -0 | 1 | 1 | 1 | 0 | 1 | 0 | 0 |=values_905_3_0"
     "| x | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=a is \"x\", not an integer"
     "| 906 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 |=answer2 is 2, not 0 or 1"
     "| 901 | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 |=it gives the same values as the row on line @first@"
@@ -124,8 +127,6 @@ foreach(i RANGE ${last})
     string(JSON name GET "${listing}" tests ${i} name)
     if(name MATCHES "^values_")
         list(APPEND rows ${name})
-        string(JSON command GET "${listing}" tests ${i} command)
-        set(command_of_${name} "${command}")
     elseif(name MATCHES "^readme_no_rows$")
         list(APPEND failures ${name})
     elseif(name MATCHES "^readme_line_([0-9]+)$" AND CMAKE_MATCH_1 IN_LIST added_lines)
@@ -144,10 +145,6 @@ foreach(row IN LISTS not_rows)
         message(FATAL_ERROR "a test ${row}, from a line that is not a row of the lesson")
     endif()
 endforeach()
-if(NOT command_of_values_901_3_2 MATCHES "-DDIGITS=1111111\"")
-    message(FATAL_ERROR "values_901_3_2 does not check the digits 1111111:\n"
-                        "${command_of_values_901_3_2}")
-endif()
 if(NOT failures STREQUAL expected_failures)
     message(FATAL_ERROR "the lines that cannot be read make the tests\n${failures}\n"
                         "not\n${expected_failures}")
@@ -167,3 +164,29 @@ foreach(failure IN LISTS expected_failures)
         message(FATAL_ERROR "${failure} does not say \"${says_${failure}}\":\n${output}")
     endif()
 endforeach()
+
+# Two of the rows' own tests, each a program to build: the wrong guess fails,
+# naming its line and the lines of the report that differ, and showing the
+# report; the right row whose note starts with a digit passes.
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" --config "${CONFIG}"
+                        --target values_901_3_2 values_903_3_2
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the rows' programs do not build:\n${output}")
+endif()
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -C "${CONFIG}"
+                        -R "^values_901_3_2$" --output-on-failure
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+set(says "README.md, line ${first}, a = 901, b = 3, c = 2: the report differs from the row in \
+answer4 and answer6 and the last line")
+string(FIND "${output}" "${says}" at)
+if(status EQUAL 0 OR at EQUAL -1 OR NOT output MATCHES "answer4 == 0 +answer4 == 1   <- differs")
+    message(FATAL_ERROR "the wrong guess on line ${first} does not fail saying\n${says}\n"
+                        "and showing the report beside the row:\n${output}")
+endif()
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK}/build" -C "${CONFIG}"
+                        -R "^values_903_3_2$" --output-on-failure
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the right row values_903_3_2 fails:\n${output}")
+endif()
