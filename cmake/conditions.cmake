@@ -18,3 +18,15 @@ function(answers_conditions source names_var conditions_var)
     set(${names_var} "${names}" PARENT_SCOPE)
     set(${conditions_var} "${conditions}" PARENT_SCOPE)
 endfunction()
+
+# answers_conditions_roff(SOURCE OUT): SOURCE's conditions as the manual page
+# lists them, each answer's name in bold with its condition below.
+function(answers_conditions_roff source out_var)
+    answers_conditions("${source}" names conditions)
+    set(roff "")
+    foreach(name condition IN ZIP_LISTS names conditions)
+        string(REPLACE "-" "\\-" condition "${condition}")
+        string(APPEND roff ".TP\n.B ${name}\n${condition}\n")
+    endforeach()
+    set(${out_var} "${roff}" PARENT_SCOPE)
+endfunction()
