@@ -64,13 +64,19 @@ void check_returned(int rc, const char *what)
 class Fd {
   public:
     Fd() = default;
-    // Keeps the descriptor clear of 0, 1 and 2, which the test runner itself
-    // may have been started without, so that moving it there in the child
-    // never collides with another.
-    explicit Fd(int fd)
-        : fd_(check_errno(fcntl(check_errno(fd, "open"), F_DUPFD_CLOEXEC, 3), "fcntl"))
+    // Takes FD, as CALL returned it, and keeps it clear of 0, 1 and 2,
+    // which the test runner itself may have been started without, so that
+    // moving it there in the child never collides with another.
+    Fd(int fd, const char *call)
     {
+        check_errno(fd, call);
+        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        const int error = errno;
         close(fd);
+        if (moved < 0) {
+            throw std::system_error(error, std::generic_category(), "fcntl");
+        }
+        fd_ = moved;
     }
     Fd(Fd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Fd &operator=(Fd &&other) noexcept
@@ -111,7 +117,7 @@ Pipe make_pipe(int flags = 0)
 {
     std::array<int, 2> fds{};
     check_errno(pipe2(fds.data(), flags), "pipe2");
-    return {.read = Fd(fds[0]), .write = Fd(fds[1])};
+    return {.read = Fd(fds[0], "pipe2"), .write = Fd(fds[1], "pipe2")};
 }
 
 struct Terminal {
@@ -123,12 +129,12 @@ struct Terminal {
 // unchanged rather than with each line feed turned into CR LF.
 Terminal make_terminal()
 {
-    Fd master(posix_openpt(O_RDWR | O_NOCTTY));
+    Fd master(posix_openpt(O_RDWR | O_NOCTTY), "posix_openpt");
     check_errno(grantpt(master.get()), "grantpt");
     check_errno(unlockpt(master.get()), "unlockpt");
     std::array<char, 64> name{};
     check_returned(ptsname_r(master.get(), name.data(), name.size()), "ptsname_r");
-    Fd slave(open(name.data(), O_RDWR | O_NOCTTY));
+    Fd slave(open(name.data(), O_RDWR | O_NOCTTY), "open");
     termios mode{};
     check_errno(tcgetattr(slave.get(), &mode), "tcgetattr");
     cfmakeraw(&mode);
@@ -220,12 +226,6 @@ enum class Output : std::uint8_t {
 // integers from standard input would print another report.
 constexpr std::string_view input_text = "7 5 -3\nanswer1 == 0\n";
 
-bool captured(Output output)
-{
-    return output == Output::pipe || output == Output::packets || output == Output::file ||
-           output == Output::terminal || output == Output::full_pipe;
-}
-
 struct Case {
     std::string name;
     Input input = Input::null;
@@ -257,7 +257,9 @@ void PrintTo(const Case &c, std::ostream *os)
 
 struct Result {
     std::string status; // how the process ended, or how it was stuck
-    std::string out;
+    // What reached standard output, where it can be seen: not where it is
+    // closed, a device, or a pipe whose reader has gone.
+    std::optional<std::string> out;
     std::vector<std::size_t> reads;
     std::string err;
     int unread = 0; // bytes still waiting in a standard input pipe at the end
@@ -332,14 +334,18 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 
 using Clock = std::chrono::steady_clock;
 
-// Reads standard output (unless it is not a stream, -1) and standard error
+// Reads standard output (unless it is not to be read, -1) and standard error
 // as the child writes them, so that no amount of output can block it, until
 // both have ended. Returns false if the deadline comes first.
 bool collect(int out, int err, Result &r, Clock::time_point end)
 {
     std::array<pollfd, 2> fds{pollfd{.fd = out, .events = POLLIN, .revents = 0},
                               pollfd{.fd = err, .events = POLLIN, .revents = 0}};
-    const std::array<std::string *, 2> bytes{&r.out, &r.err};
+    std::string unread; // never written: poll skips a descriptor of -1
+    if (out >= 0) {
+        r.out.emplace();
+    }
+    const std::array<std::string *, 2> bytes{r.out ? &*r.out : &unread, &r.err};
     std::array<char, 65536> buffer{};
     // poll skips a negative descriptor, so one that has ended is set to -1.
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
@@ -513,7 +519,7 @@ Result run(const Case &c)
         break;
     case Output::file: {
         std::string path = testing::TempDir() + "answers-out-XXXXXX";
-        file = Fd(mkstemp(path.data()));
+        file = Fd(mkstemp(path.data()), "mkstemp");
         check_errno(unlink(path.c_str()), "unlink");
         setup.move(file, 1);
         break;
@@ -605,10 +611,10 @@ TEST_P(Run, ExitsZeroSilentlyWritingAllThatFits)
     const Case &c = GetParam();
     const Result r = run(c);
     EXPECT_EQ(r.status, "exit status 0")
-        << "standard output: " << shown(r.out) << "\nstandard error: " << shown(r.err);
+        << "standard output: " << shown(r.out.value_or("")) << "\nstandard error: " << shown(r.err);
     EXPECT_PRED_FORMAT2(same_bytes("standard error"), r.err, "");
-    if (captured(c.output)) {
-        EXPECT_PRED_FORMAT2(same_bytes("standard output"), r.out, expected(c));
+    if (r.out) {
+        EXPECT_PRED_FORMAT2(same_bytes("standard output"), *r.out, expected(c));
     }
     if (c.input == Input::data) {
         EXPECT_EQ(r.unread, input_text.size()) << "standard input must be left unread";
@@ -650,7 +656,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Report, WritesEachLineAsItsOwnWrite)
 {
     const Result r = run(Case{.name = "packets", .output = Output::packets});
-    EXPECT_PRED_FORMAT2(same_bytes("standard output"), r.out, report);
+    EXPECT_PRED_FORMAT2(same_bytes("standard output"), r.out.value_or(""), report);
     EXPECT_EQ(r.reads, (std::vector<std::size_t>{13, 13, 13, 13, 13, 13, 22}))
         << "the sizes of the writes, each read whole from a packet-mode pipe";
     EXPECT_EQ(r.status, "exit status 0");
