@@ -6,9 +6,11 @@ JSON for tests/CMakeLists.txt, which makes a test of each.
 A row gives a, b and c and the digits that the report's seven lines then end
 in. It is a row of a values table (one whose header's first three cells are
 a, b and c), or a line that stands alone outside any table and starts with |
-or with a, b and c. A code block is an example, never read. A line that is
-meant as a row but cannot be read, or a row of values in a table of other
-columns, is returned as a failure with its line and what is wrong.
+or with three values. A code block is an example, never read. Rows with the
+same values are one. A line that is meant as a row but cannot be read, a row
+of values in a table of other columns, and a second row with the same values
+but other digits are failures, each with its line and what is wrong. The
+code block that starts with "$ answers" is the example of the report.
 
 usage: tests/readme.py CMARK_GFM README.md
 """
@@ -190,7 +192,9 @@ def read_readme(markdown, cmark="cmark-gfm"):
 
     for block in document.iter(f"{{{NS['md']}}}code_block"):
         if block.text and block.text.startswith(REPORT_COMMAND):
-            line = source.index(REPORT_COMMAND.strip(), start(block)[0] - 1) + 2
+            first = start(block)[0]
+            fenced = source[first - 1].lstrip().startswith(("```", "~~~"))
+            line = first + 2 if fenced else first + 1
             reading.report = {"line": line, "text": block.text[len(REPORT_COMMAND) :]}
             break
     return reading
@@ -221,8 +225,11 @@ def for_cmake(reading, name):
             }
             for failure in reading.failures
         ],
-        "report": reading.report
-        and {**reading.report, "where": f"{name}, line {reading.report['line']}"},
+        "report": (
+            None
+            if reading.report is None
+            else {**reading.report, "where": f"{name}, line {reading.report['line']}"}
+        ),
     }
 
 

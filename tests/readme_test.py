@@ -8,7 +8,7 @@ usage: tests/readme_test.py [CMARK_GFM]   (default: cmark-gfm on PATH)
 import sys
 import unittest
 
-from readme import read_readme
+from readme import for_cmake, read_readme
 
 CMARK = "cmark-gfm"
 
@@ -152,10 +152,27 @@ class Reader(unittest.TestCase):
                 for failure in reading.failures:
                     self.assertEqual(failure.text, lines[failure.line - 1])
 
+    def test_tests_made(self):
+        other = RIGHT.replace("5 |", "6 |", 1)
+        markdown = HEADER + RIGHT + "\n" + RIGHT + "\n" + "| 902 | 3 | 2 |\n" + RIGHT + "\n" + other
+        made = for_cmake(read_readme(markdown, CMARK), "README.md")
+        rows = [
+            {"name": "values_5_3_2", "where": "README.md, lines 3, 4 and 6"},
+            {"name": "values_6_3_2", "where": "README.md, line 7"},
+        ]
+        self.assertEqual([{k: r[k] for k in ("name", "where")} for r in made["rows"]], rows)
+        failure = {
+            "name": "readme_line_5",
+            "message": f"README.md, line 5: {MISSING}\n| 902 | 3 | 2 |",
+        }
+        self.assertEqual(made["failures"], [failure])
+
     def test_report(self):
         report = "answer1 == 1\nIs everything true? 1\n"
         markdown = "# answers\n\n```\n$ answers\n" + report + "```\n\n```\n$ answers | cat\n```\n"
         self.assertEqual(read_readme(markdown, CMARK).report, {"line": 5, "text": report})
+        indented = "Or:\n\n    $ answers\n    " + report.replace("\n", "\n    ", 1)
+        self.assertEqual(read_readme(indented, CMARK).report, {"line": 4, "text": report})
         self.assertIsNone(read_readme("```\n$ answers | cat\nx\n```\n", CMARK).report)
 
 
