@@ -141,37 +141,31 @@ def read_readme(markdown, cmark="cmark-gfm"):
     ).stdout
     document = ET.fromstring(xml)
     source = markdown.splitlines()
-    # (line, cells, in a table of other columns), in the order of the lines.
+    reading = Reading(rows=[], failures=[])
+    # The line and cells of each row, to be read in the order of the lines.
     found = []
     for table in document.iter(f"{{{NS['md']}}}table"):
         header = [text_of(cell) for cell in table.find("md:table_header", NS)]
         is_values = header[:3] == COLUMNS[:3]
         for row in table.findall("md:table_row", NS):
-            cells = [text_of(cell) for cell in row if start(cell)[1] > 0]
+            line, column = start(row)
             if is_values:
-                found.append((start(row)[0], cells, False))
-            else:
-                line, column = start(row)
-                if gives_values(split_cells(source[line - 1][column - 1 :])):
-                    found.append((line, None, True))
+                found.append((line, [text_of(cell) for cell in row if start(cell)[1] > 0]))
+            elif gives_values(split_cells(source[line - 1][column - 1 :])):
+                problem = (
+                    "a row of values in a table of other columns: put it in a values table, "
+                    "whose header starts with a, b and c"
+                )
+                reading.failures.append(Failure(line, problem, source[line - 1]))
     for paragraph in document.iter(f"{{{NS['md']}}}paragraph"):
-        for number, text in paragraph_lines(paragraph, source):
+        for line, text in paragraph_lines(paragraph, source):
             cells = split_cells(text)
             if BAR.search(text) and (text.lstrip().startswith("|") or gives_values(cells)):
-                found.append((number, cells, False))
-    found.sort(key=lambda entry: entry[0])
+                found.append((line, cells))
 
-    reading = Reading(rows=[], failures=[])
     by_values = {}
-    for line, cells, misplaced in found:
+    for line, cells in sorted(found):
         text = source[line - 1]
-        if misplaced:
-            problem = (
-                "a row of values in a table of other columns: put it in a values table, "
-                "whose header starts with a, b and c"
-            )
-            reading.failures.append(Failure(line, problem, text))
-            continue
         read = read_row(cells)
         if isinstance(read, str):
             reading.failures.append(Failure(line, read, text))
@@ -189,6 +183,7 @@ def read_readme(markdown, cmark="cmark-gfm"):
             reading.failures.append(Failure(line, problem, text))
             continue
         row.lines.append(line)
+    reading.failures.sort(key=lambda failure: failure.line)
 
     for block in document.iter(f"{{{NS['md']}}}code_block"):
         if block.text and block.text.startswith(REPORT_COMMAND):
