@@ -1,7 +1,7 @@
 # Installs the build into a prefix of its own as the README says, stripped,
 # and checks what lands there: a program that prints the report, small and
-# static where the build is static, the license, and a manual page that
-# carries the project's version, renders without a warning and shows the
+# static where the build is static, the license, and a manual page
+# that carries the project's version, renders without a warning and shows the
 # conditions and the report as the program has them, under the headings of
 # man-pages(7). Then uninstalls, and checks that the install's files and its
 # documentation folder are gone, that all the prefix held before is still
@@ -21,33 +21,54 @@ file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*
 
 # A plain install writes its record, install_manifest.txt, into the build
 # folder, over that of the user's own install. Naming the component, the
-# default one, which holds everything, gives this install a record of its own.
+# default one, which holds everything, leaves that record alone.
 set(users_manifest "${BUILD_DIR}/install_manifest.txt")
-set(manifest "${BUILD_DIR}/install_manifest_Unspecified.txt")
 set(users_record "none")
 if(EXISTS "${users_manifest}")
     file(READ "${users_manifest}" users_record)
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
                         --component Unspecified --strip --prefix "${PREFIX}"
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+                OUTPUT_VARIABLE installing COMMAND_ERROR_IS_FATAL ANY)
 
 set(program "${PREFIX}/${BINDIR}/answers")
 set(page "${PREFIX}/${MANDIR}/man1/answers.1")
 set(docdir "${PREFIX}/${DOCDIR}")
-set(license "${docdir}/LICENSE")
+set(docs LICENSE)
 
-foreach(file IN ITEMS "${program}" "${page}" "${license}")
+# What was installed, as the install says it, a line for each file
+# (CMAKE_INSTALL_MESSAGE), is this install's record, for the uninstall.
+string(REGEX MATCHALL "-- (Installing|Up-to-date): [^\n]*" said "${installing}")
+list(TRANSFORM said REPLACE "^-- [^:]*: " "")
+set(expected "${program}" "${page}")
+foreach(doc IN LISTS docs)
+    list(APPEND expected "${docdir}/${doc}")
+endforeach()
+list(SORT said)
+list(SORT expected)
+if(NOT said STREQUAL expected)
+    list(JOIN said ", " said_files)
+    list(JOIN expected ", " expected_files)
+    message(FATAL_ERROR "the install says it installed ${said_files}; not ${expected_files}")
+endif()
+set(manifest "${PREFIX}-manifest.txt")
+list(JOIN said "\n" record)
+file(WRITE "${manifest}" "${record}\n")
+
+foreach(file IN LISTS expected)
     if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/LICENSE" "${license}"
-                RESULT_VARIABLE differs)
-if(differs)
-    message(FATAL_ERROR "the installed license differs from LICENSE")
-endif()
+foreach(doc IN LISTS docs)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/${doc}"
+                            "${docdir}/${doc}"
+                    RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "the installed ${doc} differs from ${doc}")
+    endif()
+endforeach()
 
 execute_process(COMMAND "${READELF}" --wide --section-headers --program-headers "${program}"
                 OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
