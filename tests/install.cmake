@@ -1,6 +1,6 @@
 # Installs the build into a prefix of its own as the README says, stripped,
 # and checks what lands there: a program that prints the report, small and
-# static where the build is static, the license, and a manual page
+# static where the build is static, the license and NEWS, and a manual page
 # that carries the project's version, renders without a warning and shows the
 # conditions and the report as the program has them, under the headings of
 # man-pages(7). Then uninstalls, and checks that the install's files and its
@@ -34,7 +34,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${
 set(program "${PREFIX}/${BINDIR}/answers")
 set(page "${PREFIX}/${MANDIR}/man1/answers.1")
 set(docdir "${PREFIX}/${DOCDIR}")
-set(docs LICENSE)
+set(docs LICENSE NEWS)
 
 # What was installed, as the install says it, a line for each file
 # (CMAKE_INSTALL_MESSAGE), is this install's record, for the uninstall.
