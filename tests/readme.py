@@ -3,22 +3,28 @@
 cmark-gfm, GitHub's own implementation of its Markdown, and prints them as
 JSON for tests/CMakeLists.txt, which makes a test of each.
 
-A row gives a, b and c and the digits that the report's seven lines then end
-in. Every line written as a row, its first three cells integers, ends in one
-of four ways:
-- a test: a row of a values table, one whose header has a, b and c (its
-  columns are read by their names, in any order), or a line that stands
-  alone in a paragraph, its cells in the order a, b, c, answer1 to answer6,
-  all;
-- an example, in a code block, never read;
-- hidden, in an HTML comment;
-- a failure that names its line and says what is wrong with it: GitHub shows
-  it as something else (a heading, a table's header, raw HTML, a row of a
-  table of other columns), or it cannot be read.
-A values table's header that lacks a column, and a second row with the same
-values but other digits, are failures too. Rows with the same values are
-one. The code block that starts with "$ answers" is the example of the
-report.
+One rule says what a row is: a row of a values table, a table whose header
+names a, b and c. Its columns are read by their names, in any order, and
+give a, b and c and the digits that the report's seven lines then end in.
+Its cells are read as GitHub shows them: the text of inline code, emphasis
+and entities, less HTML comments. Rows with the same values are one test.
+These fail, each as a test of its own that names its line and says why:
+- a values table's header that lacks one of answer1 to answer6 and all, or
+  has one twice;
+- a row that cannot be read, or that gives an earlier row's values with
+  other digits;
+- the first row of a values table that has no | of its own: a line that the
+  table takes in because no blank line ends it;
+- a line of ten or more cells, split at each | that no backslash escapes
+  with the code spans on the line left whole, that GitHub shows as anything
+  but a row of a values table: a line of text, a heading, a table's header,
+  a row of another table, or raw HTML. Such a line in a code block is an
+  example, and one in an HTML comment is hidden: neither fails.
+The code block that starts with "$ answers" is the example of the report.
+
+What GitHub shows of a line of ten cells outside the tables is asked of
+cmark-gfm: a second reading, with a mark after each of the line's bars,
+finds the marks that it shows and what it shows them in.
 
 Lines are numbered as a text editor numbers them: they end at LF, CRLF or
 CR. Any bytes are read: one that is not UTF-8 as U+FFFD, as a UTF-8 reader
@@ -28,20 +34,20 @@ as escapes.
 usage: tests/readme.py CMARK_GFM README.md
 """
 
+import bisect
+import html
 import json
 import os
 import re
 import subprocess
 import sys
 import unicodedata
-import xml.etree.ElementTree as ET
 from dataclasses import asdict, dataclass, field
 
-NS = "{http://commonmark.org/xml/1.0}"
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
 VALUES = COLUMNS[:3]
-# A line standing alone gives its cells in this order.
-STANDING = {column: i for i, column in enumerate(COLUMNS)}
+# A line of this many cells is taken for a row: a row has ten, and a note.
+WIDE = 10
 # Within this range a * b * c fits in a 32-bit int for any three values, so
 # no condition overflows.
 LARGEST = 1000
@@ -52,31 +58,61 @@ RANGE = (
 INTEGER = re.compile(r"[+-]?[0-9]+")
 # The dashes and minus signs that look like the keyboard's -.
 DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\ufe63\uff0d"
-# What reads as an integer to a learner, so that a line of such cells is
-# taken for a row and told what is wrong with it: digits of any script, after
-# any sign that looks like one.
+# What reads as an integer to a learner: digits of any script, after any
+# sign that looks like one.
 LOOKS_INTEGER = re.compile(rf"[+\uff0b{DASHES}-]?\d+")
-# A | that a backslash does not escape, which is where GitHub splits cells.
-BAR = re.compile(r"(?<!\\)\|")
-# What goes before a paragraph's line inside a list or a quote.
-CONTAINER = re.compile(r"^[ \t>]*")
-LINE_END = re.compile(rb"\r\n|\r|\n")
+# Where the line's cells are split: escapes, runs of backticks and bars.
+SPLITS = re.compile(r"\\.|`+|\|", re.S)
+BACKTICKS = re.compile(r"`+")
+LINE_END = re.compile(rb"(\r\n|\r|\n)")
+UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers\n"
-# cmark-gfm writes control characters into its XML as they come, which XML
-# cannot hold: they pass through the parser as private-use characters.
-NOT_XML = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]")
-PRIVATE = 0xF0000
-FROM_PRIVATE = re.compile("[\U000f0000-\U000fffff]")
-ELSEWHERE = (
-    "a row of values in a table of other columns: put it in a values table, "
-    "whose header has a, b and c"
+
+# cmark-gfm's HTML: a comment (as a browser ends one), a tag, a bogus
+# comment (<!DOCTYPE, <?...?>), text.
+HTML = re.compile(
+    r"(?P<comment><!--(?:-?>|.*?(?:--!?>|\Z)))"
+    r"|(?P<tag></?[A-Za-z][^<>\"']*(?:(?:\"[^\"]*\"|'[^']*')[^<>\"']*)*>)"
+    r"|(?P<bogus><[!?][^>]*>?)"
+    r"|(?P<text>[^<]+|<)",
+    re.S,
 )
-TABLE_HEADER = (
-    "GitHub shows it as a table's header, since the line under it is a row of dashes: "
-    "a row of values goes under the header of a values table, which has a, b and c, "
+TAG_NAME = re.compile(r"</?([A-Za-z][A-Za-z0-9]*)")
+# cmark-gfm's own blocks carry where they stand in the source.
+SOURCEPOS = re.compile(r'\sdata-sourcepos="(\d+):(\d+)-(\d+):(\d+)"')
+
+HOW = (
+    "a row of values goes in a values table, under a header that names a, b and c "
     "and the row of dashes under that"
 )
+# What GitHub shows a line of ten cells as, when it is not a row of a values
+# table.
+SHOWN_AS = {
+    "text": f"GitHub shows it as a line of text: {HOW}",
+    "heading": f"GitHub shows it as a heading: {HOW}",
+    "underlined": (
+        'GitHub shows it as a heading, since the line under it is "{under}": '
+        f"leave a blank line between them; {HOW}"
+    ),
+    "header": (
+        "GitHub shows it as a table's header, since the line under it is a row of dashes, "
+        f"but the header names no a, b and c: {HOW}"
+    ),
+    "other": (
+        "GitHub shows it as a row of the table whose header is line {header}, which names no "
+        f"a, b and c: leave a blank line before it to end that table; {HOW}"
+    ),
+    "html": f"GitHub shows it as raw HTML: {HOW}, outside the HTML and after a blank line",
+}
+NO_BLANK = (
+    "it has no | of its own, yet GitHub shows it as a row of the values table above, "
+    "since no blank line ends the table: leave a blank line after the table"
+)
+
+
+class CannotRead(Exception):
+    """cmark-gfm cannot read the README: the message says why."""
 
 
 @dataclass
@@ -104,6 +140,19 @@ class Reading:
     report: dict = None
 
 
+@dataclass
+class Table:
+    end: int  # the line it ends on
+    header: list = field(default_factory=list)  # the header's cells
+    rows: list = field(default_factory=list)  # each (line, cells)
+
+    def header_line(self):
+        """The line of the header: two above the first row, or one above the
+        row of dashes that ends a table without rows. cmark-gfm can place a
+        table's start, and so its header, lines early, but not its rows."""
+        return self.rows[0][0] - 2 if self.rows else self.end - 1
+
+
 def visible(text):
     """TEXT with what a terminal would not show as it is, or would act on,
     written as an escape: a control character, or a line or paragraph
@@ -121,10 +170,11 @@ def described(ch):
     """CH, a character that a row's cell should not hold, in words."""
     if ch == "\ufffd":
         return "the replacement character (U+FFFD), which stands for a byte that is not UTF-8"
-    name = unicodedata.name(ch, "")
-    if unicodedata.category(ch) == "Cc" or not name:
-        return f"a control character (U+{ord(ch):04X})"
-    return f"{name.lower()} (U+{ord(ch):04X})"
+    kind = {"Cc": "a control character", "Co": "a private-use character"}.get(
+        unicodedata.category(ch)
+    )
+    name = unicodedata.name(ch, "").lower()
+    return f"{kind or name or 'an unassigned character'} (U+{ord(ch):04X})"
 
 
 def odd_character(cell):
@@ -141,55 +191,6 @@ def holding(cell):
 
 def quoted(cell):
     return "empty" if cell == "" else f'"{visible(cell)}"'
-
-
-def span(node):
-    """Where NODE starts and ends, as (line, column) pairs, columns counted
-    in bytes; None where cmark-gfm gives no position."""
-    sourcepos = node.get("sourcepos")
-    if sourcepos is None:
-        return None
-    return [tuple(int(n) for n in end.split(":")) for end in sourcepos.split("-")]
-
-
-def extent(node):
-    """The first and last line of a block. cmark-gfm ends some blocks at
-    column 0 of the line after, and an HTML block that its end marker closes
-    a line early; the HTML block's own lines say where it ends."""
-    (first, _), (last, column) = span(node)
-    if column == 0:
-        last -= 1
-    if node.tag == NS + "html_block":
-        text = node.text or ""
-        last = first + text.count("\n") - (1 if text.endswith("\n") else 0)
-    return first, last
-
-
-def unmapped(text):
-    """TEXT from the XML with its control characters back."""
-    return FROM_PRIVATE.sub(lambda m: chr(ord(m.group()) - PRIVATE), text)
-
-
-def text_of(cell):
-    """The text of a table's cell: that of the inlines without children,
-    since the rest of the XML's text is its indentation."""
-    inlines = (node.text or "" for node in cell.iter() if node is not cell and len(node) == 0)
-    return unmapped("".join(inlines)).strip(" \t")
-
-
-def split_cells(line):
-    """A line's cells as a table row would have them: split at each bar that
-    is not escaped, less the bars at either end."""
-    line = line.strip(" \t")
-    if line.startswith("|"):
-        line = line[1:]
-    if line.endswith("|") and not line.endswith("\\|"):
-        line = line[:-1]
-    return [cell.strip(" \t").replace("\\|", "|") for cell in BAR.split(line)]
-
-
-def written_as_row(cells):
-    return len(cells) >= 3 and all(LOOKS_INTEGER.fullmatch(cell) for cell in cells[:3])
 
 
 def read_value(column, cell):
@@ -213,18 +214,13 @@ def read_digit(column, cell):
     return f"{column} is {quoted(cell)}: the digits are 0 and 1, for false and true{holding(cell)}"
 
 
-def read_row(cells, where, header_width=None):
-    """(values, digits) from the cells of a row, whose column of each of
-    COLUMNS is WHERE; or a string that says what is wrong with it. A row of
-    a table gives HEADER_WIDTH, the number of columns its header has."""
+def read_row(cells, where, header_width):
+    """(values, digits) from the cells of a row of a values table, whose
+    column of each of COLUMNS is WHERE and whose header has HEADER_WIDTH
+    columns; or a string that says what is wrong with it."""
     count = f"{len(cells)} cell" + ("" if len(cells) == 1 else "s")
     for i in sorted(where.values()):
         if i >= len(cells):
-            if header_width is None:
-                return (
-                    f"it has {count}, not the ten of a, b, c, answer1 to answer6 and all: "
-                    "a cell is missing"
-                )
             column = next(name for name, at in where.items() if at == i)
             return (
                 f"it has {count}, but its header puts {column} in column {i + 1}: a cell is missing"
@@ -240,164 +236,213 @@ def read_row(cells, where, header_width=None):
             # be the note, moved one column to the left.
             last = where[column] == len(cells) - 1
             word = not LOOKS_INTEGER.fullmatch(cells[-1])
-            if header_width is not None and len(cells) < header_width and last and word:
+            if len(cells) < header_width and last and word:
                 digit += f"; the row has {count} and its header {header_width}: is one missing?"
             return digit
     return values, "".join(digits)
 
 
-class Source:
-    """The README's lines as UTF-8, numbered from 1 as an editor numbers
-    them, since cmark-gfm's columns count bytes."""
-
-    def __init__(self, markdown):
-        self.lines = LINE_END.split(markdown)
-
-    def raw(self, number):
-        return self.lines[number - 1]
-
-    def text(self, number, start=0):
-        return self.raw(number)[start:].decode("utf-8", "replace")
-
-    def count(self):
-        return len(self.lines)
-
-
-def without_comments(joined, starts):
-    """JOINED, lines joined by LF, with each HTML comment that starts at an
-    offset in STARTS taken out, all but its line feeds; or each comment
-    wherever it starts, if STARTS is None. A comment with no end runs to the
-    end."""
-    if starts is None:
-        starts = [m.start() for m in re.finditer(rb"<!--", joined)]
-    kept = []
+def bars(line):
+    """Where LINE has a | at which GitHub splits a table's cells, one that
+    no backslash escapes, outside the code spans that open and close on the
+    line."""
+    # Each length of a run of backticks, and where runs of it start.
+    runs = {}
+    for run in BACKTICKS.finditer(line):
+        runs.setdefault(len(run.group()), []).append(run.start())
+    found = []
     at = 0
-    for start in sorted(starts):
-        if start < at:
-            continue  # inside a comment already taken out
-        end = joined.find(b"-->", start + 4)
-        end = len(joined) if end < 0 else end + 3
-        kept += [joined[at:start], b"\n" * joined.count(b"\n", start, end)]
-        at = end
-    kept.append(joined[at:])
-    return b"".join(kept)
+    while split := SPLITS.search(line, at):
+        at = split.end()
+        token = split.group()
+        if token == "|":
+            found.append(split.start())
+        elif token[0] == "`":
+            # A code span runs to the next run of as many backticks.
+            starts = runs.get(len(token), [])
+            following = bisect.bisect_right(starts, split.start())
+            if following < len(starts):
+                at = starts[following] + len(token)
+    return found
 
 
-def inline_comments(node, source, first, joined):
-    """Where each HTML comment inside the paragraph or heading NODE starts
-    in JOINED, its lines from FIRST on joined by LF. The column that
-    cmark-gfm gives an inline can be off by the quote markers that a lazy
-    line lacks, so it is the nearest <!-- on the comment's line."""
-    line_starts = [0]
-    for raw in joined.split(b"\n")[:-1]:
-        line_starts.append(line_starts[-1] + len(raw) + 1)
-    starts = []
-    for html in node.iter(NS + "html_inline"):
-        if not (html.text or "").startswith("<!--"):
-            continue
-        line, column = span(html)[0]
-        raw = source.raw(line)
-        found = [m.start() for m in re.finditer(rb"<!--", raw)]
-        if found and 0 <= line - first < len(line_starts):
-            nearest = min(found, key=lambda i: abs(i - (column - 1)))
-            starts.append(line_starts[line - first] + nearest)
-    return starts
+def cell_count(line):
+    """How many cells LINE has, as a table's row would: less the empty ones
+    before a | that starts it and after one that ends it."""
+    found = bars(line)
+    if not found:
+        return 1
+    count = len(found) + 1
+    if not line[: found[0]].strip(" \t"):
+        count -= 1
+    if not line[found[-1] + 1 :].strip(" \t"):
+        count -= 1
+    return count
 
 
-def text_lines(node, source, first, last):
-    """The number and text of each line of a paragraph or a heading, FIRST
-    to LAST, as GitHub shows it: from where its text starts, the first line
-    from the block's own column and the others after the blanks and quote
-    markers that go before them, less its HTML comments."""
-    column = span(node)[0][1]
-    joined = b"\n".join(source.raw(n) for n in range(first, last + 1))
-    joined = without_comments(joined, inline_comments(node, source, first, joined))
-    for number, raw in enumerate(joined.split(b"\n"), first):
-        if number == first:
-            yield number, raw[column - 1 :].decode()
-        else:
-            yield number, CONTAINER.sub("", raw.decode())
+def render(markdown, cmark, unsafe):
+    """MARKDOWN as cmark-gfm renders it in HTML, with the place of each
+    block. UNSAFE keeps raw HTML, which GitHub shows; without it cmark-gfm
+    writes a comment in its place."""
+    command = [cmark, "--sourcepos", "-e", "table", "-t", "html"] + (["--unsafe"] if unsafe else [])
+    try:
+        done = subprocess.run(command, input=markdown, capture_output=True)
+    except OSError as e:
+        raise CannotRead(f"cannot run {cmark}: {e.strerror}") from e
+    if done.returncode != 0:
+        said = done.stderr.decode("utf-8", "replace").strip() or "nothing"
+        status = done.returncode
+        ended = f"was killed by signal {-status}" if status < 0 else f"exited with status {status}"
+        raise CannotRead(f"{cmark} cannot read it: it {ended}, and said: {said}")
+    return done.stdout.decode("utf-8", "replace")
 
 
-def lines_of_html(block, source):
-    """The number and text of each line of an HTML block as GitHub shows
-    it, less its comments."""
-    first, last = extent(block)
-    joined = b"\n".join(source.raw(n) for n in range(first, last + 1))
-    for number, raw in enumerate(without_comments(joined, None).split(b"\n"), first):
-        yield number, CONTAINER.sub("", raw.decode())
+def tokens(rendered):
+    """The comments, tags and text of RENDERED, as (kind, text, name,
+    sourcepos): NAME a tag's name, lower-cased and with a / before it for an
+    end tag, and SOURCEPOS the place a block of cmark-gfm's own gives, or
+    None."""
+    for match in HTML.finditer(rendered):
+        kind = match.lastgroup
+        text = match.group()
+        name = place = None
+        if kind == "tag":
+            name = TAG_NAME.match(text).group(1).lower()
+            if text.startswith("</"):
+                name = "/" + name
+            place = SOURCEPOS.search(text)
+            if place:
+                place = tuple(int(n) for n in place.groups())
+        yield kind, text, name, place
 
 
-def parse(markdown, cmark):
-    xml = subprocess.run(
-        [cmark, "--sourcepos", "-e", "table", "-t", "xml"],
-        input=markdown,
-        capture_output=True,
-        check=True,
-    ).stdout.decode()
-    return ET.fromstring(NOT_XML.sub(lambda m: chr(PRIVATE + ord(m.group())), xml))
+def tables_and_report(rendered):
+    """The tables of RENDERED, the safe HTML of a README, and the example of
+    the report as (the place of its code block, its text), or None."""
+    tables = []
+    table = cell = code = None
+    report = None
+    in_header = False
+    for kind, text, name, place in tokens(rendered):
+        if kind == "text":
+            if cell is not None:
+                cell.append(html.unescape(text))
+            if code is not None:
+                code[1].append(html.unescape(text))
+        elif name == "table" and place:
+            table = Table(end=place[2])
+            tables.append(table)
+        elif name in ("thead", "/thead"):
+            in_header = name == "thead"
+        elif name == "tr" and place and table:
+            if not in_header:
+                table.rows.append((place[0], []))
+        elif name in ("th", "td") and place and table:
+            # cmark-gfm fills a short row out with cells at column 0.
+            cell = [] if place[1] > 0 else None
+        elif name in ("/th", "/td") and cell is not None:
+            content = "".join(cell).strip(" \t")
+            (table.header if in_header else table.rows[-1][1]).append(content)
+            cell = None
+        elif name == "pre" and place:
+            code = (place, [])
+        elif name == "/pre" and code:
+            content = "".join(code[1])
+            if report is None and content.startswith(REPORT_COMMAND):
+                report = (code[0], content[len(REPORT_COMMAND) :])
+            code = None
+    return tables, report
+
+
+# What GitHub shows a line as, by the innermost of cmark-gfm's blocks that
+# holds it; a block not listed holds raw HTML, which the renderer passes on.
+SHOWN_IN = {"p": "text", "li": "text", "pre": "example"}
+SHOWN_IN.update({f"h{level}": "heading" for level in range(1, 7)})
+
+
+def shown_as(parts, lines, cmark):
+    """What GitHub shows of each of LINES, by number, of the README whose
+    lines and line ends are PARTS: "text", "heading", "html" or "example",
+    or nothing where it shows none of the line's bars."""
+    text = b"".join(parts).decode()
+    base = "q"
+    while base in text:
+        base += "q"
+    marked = list(parts)
+    for number in lines:
+        line = parts[2 * (number - 1)].decode()
+        mark = f"{base}{number}{base}"
+        for at in reversed(bars(line)):
+            line = line[: at + 1] + mark + line[at + 1 :]
+        marked[2 * (number - 1)] = line.encode()
+    marks = re.compile(rf"{base}(\d+){base}")
+    shown = {}
+    blocks = []
+    for kind, text, name, place in tokens(render(b"".join(marked), cmark, unsafe=True)):
+        if kind == "tag" and place:
+            blocks.append(name)
+        elif kind == "tag" and blocks and name == "/" + blocks[-1]:
+            blocks.pop()
+        elif kind == "text":
+            for mark in marks.finditer(text):
+                where = SHOWN_IN.get(blocks[-1] if blocks else None, "html")
+                shown[int(mark.group(1))] = where
+    return shown
+
+
+def lines_named(lines):
+    if len(lines) == 1:
+        return f"line {lines[0]}"
+    return "lines " + ", ".join(str(line) for line in lines[:-1]) + f" and {lines[-1]}"
 
 
 class Reader:
-    """One reading of a README: the lines that its blocks account for, the
-    rows found so far, and what is known of them."""
+    """One reading of a README: its lines, the rows found so far, and the
+    failures."""
 
     def __init__(self, markdown, cmark):
         # Bytes that are not UTF-8 are read as a UTF-8 reader shows them, as
         # U+FFFD, for cmark-gfm ends a table at such a byte, and the lines
-        # and columns are those of what it reads.
+        # are those of what it reads.
         markdown = markdown.decode("utf-8", "replace").encode()
-        self.document = parse(markdown, cmark)
-        self.source = Source(markdown)
+        self.cmark = cmark
+        # The lines at even places, each followed by its line end.
+        self.parts = LINE_END.split(markdown)
+        self.lines = [part.decode() for part in self.parts[::2]]
+        self.tables, self.example = tables_and_report(render(markdown, cmark, unsafe=False))
         self.reading = Reading(rows=[], failures=[])
-        # The lines that a block accounts for. Any other line is read as one
-        # that stands alone, which is what the lines of a paragraph that a
-        # table cuts short are: cmark-gfm leaves that paragraph no place.
-        self.held = set()
-        # Each row to read: its line, its cells, the column of each of
-        # COLUMNS, and its header's width, None for a line standing alone.
+        # The rows of values tables to read: line, cells, where each of
+        # COLUMNS is, the header's width.
         self.found = []
-
-    def blocks(self, kind):
-        return self.document.iter(NS + kind)
-
-    def hold(self, first, last):
-        self.held.update(range(first, last + 1))
+        # The lines of tables: headers, rows of dashes and rows.
+        self.in_tables = set()
 
     def fail(self, line, problem):
-        text = visible(self.source.text(line))
+        text = visible(self.lines[line - 1])
         self.reading.failures.append(Failure(line, problem, text))
 
-    def stands_alone(self, line, text):
-        cells = split_cells(text)
-        if written_as_row(cells):
-            self.found.append((line, cells, STANDING, None))
+    def wide(self, line):
+        return cell_count(self.lines[line - 1]) >= WIDE
 
-    def tables(self):
-        for table in self.blocks("table"):
-            header = [text_of(cell) for cell in table.find(NS + "table_header")]
-            rows = table.findall(NS + "table_row")
-            # cmark-gfm can place a table's start, and so its header, lines
-            # early; its rows are where they are, the header two lines up.
-            lines = [span(row)[0][0] for row in rows]
-            header_line = lines[0] - 2 if rows else extent(table)[1] - 1
-            self.hold(header_line, header_line + 1)
-            self.held.update(lines)
-            if all(column in header for column in VALUES):
-                self.values_table(header, header_line, rows, lines)
+    def read_tables(self):
+        for table in self.tables:
+            header_line = table.header_line()
+            self.in_tables.update([header_line, header_line + 1])
+            self.in_tables.update(line for line, _ in table.rows)
+            if all(column in table.header for column in VALUES):
+                self.values_table(table, header_line)
                 continue
-            if written_as_row(header):
-                self.fail(header_line, TABLE_HEADER)
-            for row, line in zip(rows, lines):
-                column = span(row)[0][1]
-                # From the line itself, since cmark-gfm drops the cells past
-                # the header's width.
-                if written_as_row(split_cells(self.source.text(line, column - 1))):
-                    self.fail(line, ELSEWHERE)
+            if self.wide(header_line):
+                self.fail(header_line, SHOWN_AS["header"])
+            for line, _ in table.rows:
+                if self.wide(line):
+                    self.fail(line, SHOWN_AS["other"].format(header=header_line))
 
-    def values_table(self, header, header_line, rows, lines):
+    def values_table(self, table, header_line):
+        header = table.header
         lacks = [column for column in COLUMNS if column not in header]
         twice = [column for column in COLUMNS if header.count(column) > 1]
+        lines = [line for line, _ in table.rows]
         if lacks or twice:
             wrong = []
             if lacks:
@@ -405,7 +450,7 @@ class Reader:
             if twice:
                 wrong.append("it has " + " and ".join(twice) + " more than once")
             problem = (
-                "the header of a values table, which has a, b and c, needs each of answer1 to "
+                "the header of a values table, which names a, b and c, needs each of answer1 to "
                 "answer6 and all once: " + ", and ".join(wrong)
             )
             if lines:
@@ -413,57 +458,35 @@ class Reader:
             self.fail(header_line, problem)
             return
         where = {column: header.index(column) for column in COLUMNS}
-        for row, line in zip(rows, lines):
-            # Cells that cmark-gfm adds to fill a row out start at column 0.
-            cells = [text_of(cell) for cell in row if span(cell)[0][1] > 0]
+        taken_in = False
+        for line, cells in table.rows:
+            if "|" not in self.lines[line - 1]:
+                if not taken_in:
+                    self.fail(line, NO_BLANK)
+                taken_in = True
+                continue
             self.found.append((line, cells, where, len(header)))
 
-    def examples(self):
-        for kind in ("code_block", "thematic_break"):
-            for block in self.blocks(kind):
-                self.hold(*extent(block))
-
-    def html(self):
-        for block in self.blocks("html_block"):
-            first, last = extent(block)
-            self.hold(first, last)
-            for line, text in lines_of_html(block, self.source):
-                if written_as_row(split_cells(text)):
-                    self.fail(
-                        line,
-                        f"GitHub shows it as raw HTML, inside the HTML that starts on line "
-                        f"{first}: put the row outside that HTML, after a blank line",
-                    )
-
-    def headings(self):
-        for heading in self.blocks("heading"):
-            first, last = extent(heading)
-            self.hold(first, last)
-            # A heading of # cannot start with a row's cells; one underlined,
-            # on its last line, can.
-            if last == first:
+    def read_lines(self):
+        """Fails each line of ten cells outside the tables that GitHub shows."""
+        lines = [
+            number
+            for number in range(1, len(self.lines) + 1)
+            if number not in self.in_tables and self.wide(number)
+        ]
+        if not lines:
+            return
+        for line, shown in sorted(shown_as(self.parts, lines, self.cmark).items()):
+            if shown == "example":
                 continue
-            under = visible(self.source.text(last).strip(" \t>"))
-            for line, text in text_lines(heading, self.source, first, last - 1):
-                if written_as_row(split_cells(text)):
-                    self.fail(
-                        line,
-                        f'GitHub shows it as a heading, since the line under it is "{under}": '
-                        "leave a blank line between them",
-                    )
+            problem = SHOWN_AS[shown]
+            if shown == "heading" and line < len(self.lines):
+                underline = UNDERLINE.fullmatch(self.lines[line])
+                if underline:
+                    problem = SHOWN_AS["underlined"].format(under=underline.group(1))
+            self.fail(line, problem)
 
-    def paragraphs(self):
-        for paragraph in self.blocks("paragraph"):
-            if span(paragraph) is not None:
-                first, last = extent(paragraph)
-                self.hold(first, last)
-                for line, text in text_lines(paragraph, self.source, first, last):
-                    self.stands_alone(line, text)
-        for line in range(1, self.source.count() + 1):
-            if line not in self.held:
-                self.stands_alone(line, CONTAINER.sub("", self.source.text(line)))
-
-    def rows(self):
+    def read_rows(self):
         by_values = {}
         for line, cells, where, width in sorted(self.found, key=lambda found: found[0]):
             read = read_row(cells, where, width)
@@ -485,36 +508,26 @@ class Reader:
                 continue
             row.lines.append(line)
 
-    def report(self):
-        for block in self.blocks("code_block"):
-            text = unmapped(block.text or "")
-            if text.startswith(REPORT_COMMAND):
-                first, column = span(block)[0]
-                fenced = self.source.text(first, column - 1).startswith(("```", "~~~"))
-                line = first + 2 if fenced else first + 1
-                self.reading.report = {"line": line, "text": text[len(REPORT_COMMAND) :]}
-                return
+    def read_report(self):
+        if self.example is None:
+            return
+        (first, column, _, _), text = self.example
+        fenced = self.lines[first - 1][column - 1 :].lstrip(" ").startswith(("```", "~~~"))
+        line = first + 2 if fenced else first + 1
+        self.reading.report = {"line": line, "text": text}
 
 
 def read_readme(markdown, cmark="cmark-gfm"):
     """The rows of MARKDOWN, bytes, one for each set of values, the lines
-    that fail, in their order, and the example of the report."""
+    that fail, in their order, and the example of the report. Raises
+    CannotRead if cmark-gfm cannot read it."""
     reader = Reader(markdown, cmark)
-    reader.tables()
-    reader.examples()
-    reader.html()
-    reader.headings()
-    reader.paragraphs()
-    reader.rows()
-    reader.report()
+    reader.read_tables()
+    reader.read_lines()
+    reader.read_rows()
+    reader.read_report()
     reader.reading.failures.sort(key=lambda failure: failure.line)
     return reader.reading
-
-
-def lines_named(lines):
-    if len(lines) == 1:
-        return f"line {lines[0]}"
-    return "lines " + ", ".join(str(line) for line in lines[:-1]) + f" and {lines[-1]}"
 
 
 def for_cmake(reading, name):
@@ -546,10 +559,15 @@ def for_cmake(reading, name):
 
 def main():
     cmark, path = sys.argv[1:]
-    with open(path, "rb") as readme:
-        reading = read_readme(readme.read(), cmark)
+    try:
+        with open(path, "rb") as readme:
+            reading = read_readme(readme.read(), cmark)
+    except (OSError, CannotRead) as e:
+        print(f"{path}: {e}", file=sys.stderr)
+        return 1
     json.dump(for_cmake(reading, os.path.basename(path)), sys.stdout)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
