@@ -29,37 +29,33 @@ if(EXISTS "${users_manifest}")
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
                         --component Unspecified --strip --prefix "${PREFIX}"
-                OUTPUT_VARIABLE installing COMMAND_ERROR_IS_FATAL ANY)
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
 set(program "${PREFIX}/${BINDIR}/answers")
 set(page "${PREFIX}/${MANDIR}/man1/answers.1")
 set(docdir "${PREFIX}/${DOCDIR}")
 set(docs LICENSE NEWS)
 
-# What was installed, as the install says it, a line for each file
-# (CMAKE_INSTALL_MESSAGE), is this install's record, for the uninstall.
-string(REGEX MATCHALL "-- (Installing|Up-to-date): [^\n]*" said "${installing}")
-list(TRANSFORM said REPLACE "^-- [^:]*: " "")
+# What was installed is what the prefix holds now and did not before, which
+# no setting of the install's messages (CMAKE_INSTALL_MESSAGE) changes; it is
+# this install's record, for the uninstall.
+file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(REMOVE_ITEM installed ${before})
+list(TRANSFORM installed PREPEND "${PREFIX}/")
 set(expected "${program}" "${page}")
 foreach(doc IN LISTS docs)
     list(APPEND expected "${docdir}/${doc}")
 endforeach()
-list(SORT said)
+list(SORT installed)
 list(SORT expected)
-if(NOT said STREQUAL expected)
-    list(JOIN said ", " said_files)
+if(NOT installed STREQUAL expected)
+    list(JOIN installed ", " installed_files)
     list(JOIN expected ", " expected_files)
-    message(FATAL_ERROR "the install says it installed ${said_files}; not ${expected_files}")
+    message(FATAL_ERROR "the install put ${installed_files} in the prefix; not ${expected_files}")
 endif()
 set(manifest "${PREFIX}-manifest.txt")
-list(JOIN said "\n" record)
+list(JOIN installed "\n" record)
 file(WRITE "${manifest}" "${record}\n")
-
-foreach(file IN LISTS expected)
-    if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
-        message(FATAL_ERROR "not installed: ${file}")
-    endif()
-endforeach()
 
 foreach(doc IN LISTS docs)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/${doc}"
