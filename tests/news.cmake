@@ -1,6 +1,7 @@
 # Checks that the newest entry of NEWS is for VERSION, the version that
-# project() gives, and that the manual page PAGE, as configured, carries its
-# date: a release raises the one and writes the other, and they must agree.
+# project() gives, that its date is a day of the calendar, and that the
+# manual page PAGE, as built, carries that date: a release raises the one and
+# writes the other, and they must agree.
 cmake_minimum_required(VERSION 3.25)
 
 set(form "\"* Noteworthy changes in release VERSION (YYYY-MM-DD)\"")
@@ -19,8 +20,28 @@ if(NOT version STREQUAL VERSION)
                         "CMakeLists.txt gives ${VERSION}: add an entry for ${VERSION} at the top "
                         "of NEWS, with its date and what it brings")
 endif()
-if(NOT date MATCHES "^[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]$")
+if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "NEWS: release ${VERSION} is dated \"${date}\", not YYYY-MM-DD")
+endif()
+set(year "${CMAKE_MATCH_1}")
+set(month "${CMAKE_MATCH_2}")
+set(day "${CMAKE_MATCH_3}")
+math(EXPR by4 "${year} % 4")
+math(EXPR by100 "${year} % 100")
+math(EXPR by400 "${year} % 400")
+set(february 28)
+if(by400 EQUAL 0 OR (by4 EQUAL 0 AND NOT by100 EQUAL 0))
+    set(february 29)
+endif()
+set(days 31 ${february} 31 30 31 30 31 31 30 31 30 31)
+set(last 0)
+if(month GREATER_EQUAL 1 AND month LESS_EQUAL 12)
+    math(EXPR index "${month} - 1")
+    list(GET days ${index} last)
+endif()
+if(day LESS 1 OR day GREATER last)
+    message(FATAL_ERROR "NEWS: release ${VERSION} is dated ${date}, which is no day of the "
+                        "calendar")
 endif()
 
 file(STRINGS "${PAGE}" header REGEX "^\\.TH ")
