@@ -58,13 +58,14 @@ RANGE = (
 INTEGER = re.compile(r"[+-]?[0-9]+")
 # The dashes and minus signs that look like the keyboard's -.
 DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\ufe63\uff0d"
-# What reads as an integer to a learner: digits of any script, after any
-# sign that looks like one.
+# What reads as an integer to a learner, digits of any script after any sign
+# that looks like one: in a short row's last cell, it is no note moved over.
 LOOKS_INTEGER = re.compile(rf"[+\uff0b{DASHES}-]?\d+")
 # Where the line's cells are split: escapes, runs of backticks and bars.
 SPLITS = re.compile(r"\\.|`+|\|", re.S)
 BACKTICKS = re.compile(r"`+")
 LINE_END = re.compile(rb"(\r\n|\r|\n)")
+# What a message names as the underline of a heading that GitHub shows.
 UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers\n"
