@@ -365,17 +365,17 @@ def shown_as(parts, lines, cmark):
     """What GitHub shows of each of LINES, by number, of the README whose
     lines and line ends are PARTS: "text", "heading", "html" or "example",
     or nothing where it shows none of the line's bars."""
-    text = b"".join(parts).decode()
+    source = b"".join(parts).decode()
     base = "q"
-    while base in text:
+    while base in source:
         base += "q"
     marked = list(parts)
     for number in lines:
         line = parts[2 * (number - 1)].decode()
-        mark = f"{base}{number}{base}"
-        for at in reversed(bars(line)):
-            line = line[: at + 1] + mark + line[at + 1 :]
-        marked[2 * (number - 1)] = line.encode()
+        # The line cut after each bar, and joined again by the mark.
+        cuts = [0] + [at + 1 for at in bars(line)] + [len(line)]
+        pieces = (line[start:end] for start, end in zip(cuts, cuts[1:]))
+        marked[2 * (number - 1)] = f"{base}{number}{base}".join(pieces).encode()
     marks = re.compile(rf"{base}(\d+){base}")
     shown = {}
     blocks = []
