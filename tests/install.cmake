@@ -1,16 +1,40 @@
-# Installs the build into a prefix of its own as the README says, stripped,
-# and checks what lands there: a program that prints the report, small and
-# static where the build is static, the license and NEWS, and a manual page
-# that carries the project's version, renders without a warning and shows the
-# conditions and the report as the program has them, under the headings of
-# man-pages(7). Then uninstalls, and checks that the install's files and its
-# documentation folder are gone, that all the prefix held before is still
-# there, and that a user's own install of the same build still has its
-# record.
+# Builds the program as the README's first command does, in a build folder
+# of its own where only the answers target is built, installs that into a
+# prefix of its own as the README says, stripped, and checks what lands
+# there: a program that prints the report, small and static where the build
+# is static, the license and NEWS, and a manual page that carries the
+# project's version, renders without a warning and shows the conditions and
+# the report as the program has them, under the headings of man-pages(7).
+# Then runs the uninstall target, and checks that the install's files and its
+# documentation folder are gone and that all the prefix held before is still
+# there. The build folder is configured as the caller's is, less the tests,
+# which install nothing.
 cmake_minimum_required(VERSION 3.25)
 
 # DESTDIR in the caller's environment would move the whole install elsewhere.
 unset(ENV{DESTDIR})
+
+# Runs a step of the build folder's, which must succeed.
+function(step)
+    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "${command}: ${status}\n${out}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE "${BUILD_DIR}")
+step("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G "${GENERATOR}"
+     "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DANSWERS_STATIC=${ANSWERS_STATIC}"
+     -DBUILD_TESTING=OFF)
+step("${CMAKE_COMMAND}" --build "${BUILD_DIR}" --config "${CONFIG}" --target answers)
+
+# Before any install, the uninstall has nothing to go by, and says so.
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --config "${CONFIG}" --target uninstall
+                OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
+if(status EQUAL 0 OR NOT said MATCHES "nothing to uninstall: no finished install is recorded")
+    message(FATAL_ERROR "the uninstall before any install: ${status}\n${said}")
+endif()
 
 # A prefix that already holds a folder of the install's and a file of
 # another program's, which must both outlive the uninstall.
@@ -18,27 +42,14 @@ file(REMOVE_RECURSE "${PREFIX}")
 file(MAKE_DIRECTORY "${PREFIX}/${MANDIR}")
 file(WRITE "${PREFIX}/${BINDIR}/other" "another program's\n")
 file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
-
-# A plain install writes its record, install_manifest.txt, into the build
-# folder, over that of the user's own install. Naming the component, the
-# default one, which holds everything, leaves that record alone.
-set(users_manifest "${BUILD_DIR}/install_manifest.txt")
-set(users_record "none")
-if(EXISTS "${users_manifest}")
-    file(READ "${users_manifest}" users_record)
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
-                        --component Unspecified --strip --prefix "${PREFIX}"
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+step("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --strip --prefix "${PREFIX}")
 
 set(program "${PREFIX}/${BINDIR}/answers")
 set(page "${PREFIX}/${MANDIR}/man1/answers.1")
 set(docdir "${PREFIX}/${DOCDIR}")
 set(docs LICENSE NEWS)
 
-# What was installed is what the prefix holds now and did not before, which
-# no setting of the install's messages (CMAKE_INSTALL_MESSAGE) changes; it is
-# this install's record, for the uninstall.
+# What was installed is what the prefix holds now and did not before.
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(REMOVE_ITEM installed ${before})
 list(TRANSFORM installed PREPEND "${PREFIX}/")
@@ -53,9 +64,6 @@ if(NOT installed STREQUAL expected)
     list(JOIN expected ", " expected_files)
     message(FATAL_ERROR "the install put ${installed_files} in the prefix; not ${expected_files}")
 endif()
-set(manifest "${PREFIX}-manifest.txt")
-list(JOIN installed "\n" record)
-file(WRITE "${manifest}" "${record}\n")
 
 foreach(doc IN LISTS docs)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SOURCE_DIR}/${doc}"
@@ -148,9 +156,7 @@ foreach(name condition IN ZIP_LISTS names conditions)
     endif()
 endforeach()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -DMANIFEST=${manifest} -DDOCDIR=${DOCDIR}
-                        -P "${UNINSTALL}"
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+step("${CMAKE_COMMAND}" --build "${BUILD_DIR}" --config "${CONFIG}" --target uninstall)
 # The install's files are among what the comparison below finds left; its
 # documentation folder, a folder, is not.
 if(EXISTS "${docdir}")
@@ -168,10 +174,3 @@ foreach(path IN LISTS after)
         message(FATAL_ERROR "the uninstall leaves ${path}, which the install put there")
     endif()
 endforeach()
-set(record "none")
-if(EXISTS "${users_manifest}")
-    file(READ "${users_manifest}" record)
-endif()
-if(NOT record STREQUAL users_record)
-    message(FATAL_ERROR "the install changed the user's record, ${users_manifest}")
-endif()
