@@ -5,8 +5,11 @@
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS "${MANIFEST}")
-    message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is not there, so this build has not "
-                        "been installed")
+    # The install writes its record only when it finishes: all that is known
+    # here is that none did.
+    message(FATAL_ERROR "nothing to uninstall: no finished install is recorded in this build "
+                        "folder (${MANIFEST} is not there); what an install that stopped partway "
+                        "copied is not known to it")
 endif()
 file(STRINGS "${MANIFEST}" listed)
 # The manifest gives each file's full path, under whatever prefix the install
