@@ -1,51 +1,65 @@
 #!/usr/bin/env python3
 """Reads the rows of values in README.md as GitHub shows them, through
-cmark-gfm, GitHub's own implementation of its Markdown, and prints them as
-JSON for tests/CMakeLists.txt, which makes a test of each.
+cmark-gfm, GitHub's own implementation of its Markdown, and writes them as
+CMake code, which tests/CMakeLists.txt includes to make a test of each.
 
-One rule says what a row is: a row of a values table, a table whose header
-names a, b and c. Its columns are read by their names, in any order, and
-give a, b and c and the digits that the report's seven lines then end in.
-Its cells are read as GitHub shows them: the text of inline code, emphasis
-and entities, less HTML comments. Rows with the same values are one test.
-These fail, each as a test of its own that names its line and says why:
-- a values table's header that lacks one of answer1 to answer6 and all, or
-  has one twice;
-- a row that cannot be read, or that gives an earlier row's values with
-  other digits;
-- the first row of a values table that has no | of its own: a line that the
-  table takes in because no blank line ends it;
-- a line of ten or more cells, split at each | that no backslash escapes
-  with the code spans on the line left whole, that GitHub shows as anything
-  but a row of a values table: a line of text, a heading, a table's header,
-  a row of another table, or raw HTML. Such a line in a code block is an
-  example, and one in an HTML comment is hidden: neither fails.
+A values table is a table whose header names any of answer1 to answer6. Its
+header must then name a, b, c, answer1 to answer6 and all, each once, in
+any order. Each of its rows gives a, b and c and the digits that the
+report's seven lines then end in; rows with the same values are one test.
+Cells are split as cmark-gfm splits them, and read as GitHub shows them:
+code, emphasis and entities as their text, less HTML tags and comments.
+Other tables are not read.
+
+These fail, each as a test that names its line and says why:
+- a values table's header that lacks one of those names, or has one twice;
+- a row of any table from which GitHub drops cells, those past the width
+  of its header;
+- a row of a values table that cannot be read, or that gives an earlier
+  row's values with other digits; if its line does not start with |, the
+  failure says that a blank line may be missing after the table;
+- outside tables, a line on which GitHub shows ten or more cells that hold
+  something, split at the bars at which a table would split them (a | with
+  no backslash right before it) that GitHub shows as text: outside code
+  spans, code blocks, comments and tags. The failure names what GitHub
+  shows the line in: a line of text, a heading or raw HTML;
+- an HTML comment that never ends, which hides all that follows it, as on
+  GitHub: nothing it hides is read;
+- a line that holds a byte that is not UTF-8, then read as U+FFFD, as a
+  UTF-8 reader shows it, or a character that the reader marks lines with.
 The code block that starts with "$ answers" is the example of the report.
 
-What GitHub shows of a line of ten cells outside the tables is asked of
-cmark-gfm: a second reading, with a mark after each of the line's bars,
-finds the marks that it shows and what it shows them in.
+One reading decides it all: the README goes to cmark-gfm once, with raw
+HTML kept, as GitHub shows it, and the HTML that comes back is read as a
+browser reads it. Before that, each bar of a line with enough bars for ten
+cells, and each start of an HTML comment, is given a mark, a number between
+U+2E28 and U+2E29, so that what GitHub shows of it can be found. The marks
+are punctuation, as | is, so they change no emphasis, and each stands where
+it adds no cell: after its bar, or before a bar that ends the line. A line
+of only bars, dashes, colons, blanks and >, as a table's row of dashes is,
+would be broken by a mark: it is not marked, and so never fails. A mark
+holds the escape "\\.", which shows as "." but in raw HTML and code, and so
+tells raw HTML from a list item's text.
 
 Lines are numbered as a text editor numbers them: they end at LF, CRLF or
-CR. Any bytes are read: one that is not UTF-8 as U+FFFD, as a UTF-8 reader
-shows it. What a message shows of a line has its control characters written
-as escapes.
+CR. What a message shows of a line has its control characters written as
+escapes.
 
 usage: tests/readme.py CMARK_GFM README.md
 """
 
-import bisect
 import html
-import json
 import os
 import re
 import subprocess
 import sys
 import unicodedata
-from dataclasses import asdict, dataclass, field
+from dataclasses import dataclass, field
 
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
 VALUES = COLUMNS[:3]
+DIGITS = COLUMNS[3:]
+ANSWERS = COLUMNS[3:9]
 # A line of this many cells is taken for a row: a row has ten, and a note.
 WIDE = 10
 # Within this range a * b * c fits in a 32-bit int for any three values, so
@@ -56,60 +70,69 @@ RANGE = (
     "so that a * b * c fits in an int whatever the other two are"
 )
 INTEGER = re.compile(r"[+-]?[0-9]+")
-# The dashes and minus signs that look like the keyboard's -.
-DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\ufe63\uff0d"
-# What reads as an integer to a learner, digits of any script after any sign
-# that looks like one: in a short row's last cell, it is no note moved over.
-LOOKS_INTEGER = re.compile(rf"[+\uff0b{DASHES}-]?\d+")
-# Where the line's cells are split: escapes, runs of backticks and bars.
-SPLITS = re.compile(r"\\.|`+|\|", re.S)
-BACKTICKS = re.compile(r"`+")
 LINE_END = re.compile(rb"(\r\n|\r|\n)")
-# What a message names as the underline of a heading that GitHub shows.
+# A bar at which cmark-gfm splits a table's cells.
+BAR = re.compile(r"(?<!\\)\|")
+# A line that could be a table's row of dashes, which a mark would break.
+DASHES = re.compile(r"[-|: \t>]*")
+# A comment's start that a mark after it leaves a comment's start.
+COMMENT = re.compile(r"<!--(?!-?>)")
+OPEN, CLOSE = "\u2e28", "\u2e29"
+MARK = re.compile(f"{OPEN}([0-9]+)(\\\\?)\\.{CLOSE}")
+# The underline of a heading: a line of = or of -.
 UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers\n"
 
-# cmark-gfm's HTML: a comment (as a browser ends one), a tag, a bogus
-# comment (<!DOCTYPE, <?...?>), text.
+# HTML as a browser splits it: a comment (with the end of the input if it
+# has no end of its own), a tag, a bogus comment, text.
 HTML = re.compile(
-    r"(?P<comment><!--(?:-?>|.*?(?:--!?>|\Z)))"
-    r"|(?P<tag></?[A-Za-z][^<>\"']*(?:(?:\"[^\"]*\"|'[^']*')[^<>\"']*)*>)"
-    r"|(?P<bogus><[!?][^>]*>?)"
+    r"(?P<comment><!--(?:-?>|.*?(?:--!?>|(?P<open>\Z))))"
+    r"|(?P<tag></?[A-Za-z][^>\"']*(?:(?:\"[^\"]*\"|'[^']*')[^>\"']*)*>)"
+    r"|(?P<bogus><[!?][^>]*>?|</[^A-Za-z][^>]*>?)"
     r"|(?P<text>[^<]+|<)",
     re.S,
 )
 TAG_NAME = re.compile(r"</?([A-Za-z][A-Za-z0-9]*)")
-# cmark-gfm's own blocks carry where they stand in the source.
+# cmark-gfm's own blocks carry where they stand in the source, in bytes.
 SOURCEPOS = re.compile(r'\sdata-sourcepos="(\d+):(\d+)-(\d+):(\d+)"')
+HEADINGS = [f"h{level}" for level in range(1, 7)]
 
 HOW = (
-    "a row of values goes in a values table, under a header that names a, b and c "
-    "and the row of dashes under that"
+    "a row of values goes in a values table, under its header, which names answer1 to "
+    "answer6, and the row of dashes under that"
 )
-# What GitHub shows a line of ten cells as, when it is not a row of a values
-# table.
 SHOWN_AS = {
     "text": f"GitHub shows it as a line of text: {HOW}",
     "heading": f"GitHub shows it as a heading: {HOW}",
     "underlined": (
-        'GitHub shows it as a heading, since the line under it is "{under}": '
-        f"leave a blank line between them; {HOW}"
-    ),
-    "header": (
-        "GitHub shows it as a table's header, since the line under it is a row of dashes, "
-        f"but the header names no a, b and c: {HOW}"
-    ),
-    "other": (
-        "GitHub shows it as a row of the table whose header is line {header}, which names no "
-        f"a, b and c: leave a blank line before it to end that table; {HOW}"
+        'GitHub shows it as a heading, since line {under}, "{text}", underlines it: leave a '
+        f"blank line before line {{under}}; {HOW}"
     ),
     "html": f"GitHub shows it as raw HTML: {HOW}, outside the HTML and after a blank line",
 }
-NO_BLANK = (
-    "it has no | of its own, yet GitHub shows it as a row of the values table above, "
-    "since no blank line ends the table: leave a blank line after the table"
+DROPPED = (
+    "it has more cells than its header, line {header}, which has {width}, so GitHub drops "
+    'the rest, "{rest}"'
 )
+DROPPED_VALUES = DROPPED + ": give the row one cell for each column, and write a | in a note as \\|"
+DROPPED_OTHER = (
+    DROPPED + ": a row of values under this table needs a blank line before it, to end the "
+    "table, and a values table's header above it; a | in a cell is written \\|"
+)
+TAKEN_IN = (
+    "; the line does not start with |, so it may be a line that the table takes in because no "
+    "blank line ends it: leave a blank line after the table"
+)
+NEVER_ENDS = (
+    "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
+    "with -->"
+)
+NEEDS = (
+    "a header that names any of answer1 to answer6 is a values table's, and needs each of a, b, "
+    "c, answer1 to answer6 and all once: "
+)
+USAGE = "usage: tests/readme.py CMARK_GFM README.md"
 
 
 class CannotRead(Exception):
@@ -133,25 +156,64 @@ class Failure:
 
 
 @dataclass
+class Report:
+    line: int  # where its code block starts
+    text: str  # the lines after "$ answers"
+
+
+@dataclass
 class Reading:
     rows: list
     failures: list
-    # The example of the report: the line it starts on and its text, the
-    # lines after "$ answers"; or None.
-    report: dict = None
+    report: Report = None
+
+
+@dataclass
+class Cell:
+    start: int  # the columns it spans; 0 for one that cmark-gfm adds to a short row
+    end: int
+    text: list = field(default_factory=list)
+
+
+@dataclass
+class TableRow:
+    line: int
+    start: int  # the columns it spans
+    end: int
+    cells: list = field(default_factory=list)
+
+    def texts(self):
+        """The text of each cell of the source, less those cmark-gfm adds."""
+        return ["".join(cell.text).strip(" \t") for cell in self.cells if cell.start > 0]
 
 
 @dataclass
 class Table:
     end: int  # the line it ends on
-    header: list = field(default_factory=list)  # the header's cells
-    rows: list = field(default_factory=list)  # each (line, cells)
+    rows: list = field(default_factory=list)  # each a TableRow, the header's first
 
     def header_line(self):
         """The line of the header: two above the first row, or one above the
-        row of dashes that ends a table without rows. cmark-gfm can place a
-        table's start, and so its header, lines early, but not its rows."""
-        return self.rows[0][0] - 2 if self.rows else self.end - 1
+        row of dashes that ends a table without rows. When a table ends a
+        paragraph, cmark-gfm places its header on the paragraph's first
+        line, but its rows where they are."""
+        return self.rows[1].line - 2 if len(self.rows) > 1 else self.end - 1
+
+
+@dataclass
+class Mark:
+    line: int
+    bar: str  # where its bar is: "before" or "after" it; "" for a comment's start
+
+
+@dataclass
+class Shown:
+    """What GitHub shows of a marked line: the block it shows it in, where
+    that block starts, and the text of its cells, split at the bars shown."""
+
+    block: str
+    place: tuple
+    cells: list = field(default_factory=list)
 
 
 def visible(text):
@@ -178,15 +240,10 @@ def described(ch):
     return f"{kind or name or 'an unassigned character'} (U+{ord(ch):04X})"
 
 
-def odd_character(cell):
-    """The first character of CELL that is not printable ASCII, or None."""
-    return next((ch for ch in cell if not " " <= ch <= "~"), None)
-
-
 def holding(cell):
     """What CELL holds that a row's cell should not, as a clause to end a
     message, or nothing."""
-    odd = odd_character(cell)
+    odd = next((ch for ch in cell if not " " <= ch <= "~"), None)
     return f"; it holds {described(odd)}" if odd else ""
 
 
@@ -196,16 +253,15 @@ def quoted(cell):
 
 def read_value(column, cell):
     """CELL as the integer of COLUMN, or a string that says what is wrong."""
-    if INTEGER.fullmatch(cell):
-        if abs(int(cell)) > LARGEST:
-            return f"{column} is {cell}: {RANGE}"
-        return int(cell)
-    if cell and cell[0] in DASHES and INTEGER.fullmatch("-" + cell[1:]):
-        return (
-            f'{column} is "{cell}": its sign is the Unicode {described(cell[0])}, '
-            f"not the keyboard's -, the minus that C++ reads: write -{cell[1:]}"
-        )
-    return f"{column} is {quoted(cell)}, not an integer{holding(cell)}"
+    if not INTEGER.fullmatch(cell):
+        return f"{column} is {quoted(cell)}, not an integer{holding(cell)}"
+    # Leading zeros aside, a value of more digits than the largest is out of
+    # range, however many it has: int() refuses thousands of digits.
+    digits = cell.lstrip("+-").lstrip("0") or "0"
+    if len(digits) > len(str(LARGEST)) or int(digits) > LARGEST:
+        shown = cell if len(cell) <= 20 else f"a number of {len(digits)} digits"
+        return f"{column} is {shown}: {RANGE}"
+    return -int(digits) if cell[0] == "-" else int(digits)
 
 
 def read_digit(column, cell):
@@ -215,77 +271,29 @@ def read_digit(column, cell):
     return f"{column} is {quoted(cell)}: the digits are 0 and 1, for false and true{holding(cell)}"
 
 
-def read_row(cells, where, header_width):
-    """(values, digits) from the cells of a row of a values table, whose
-    column of each of COLUMNS is WHERE and whose header has HEADER_WIDTH
-    columns; or a string that says what is wrong with it."""
-    count = f"{len(cells)} cell" + ("" if len(cells) == 1 else "s")
-    for i in sorted(where.values()):
-        if i >= len(cells):
-            column = next(name for name, at in where.items() if at == i)
-            return (
-                f"it has {count}, but its header puts {column} in column {i + 1}: a cell is missing"
-            )
-    values = [read_value(column, cells[where[column]]) for column in VALUES]
-    digits = [read_digit(column, cells[where[column]]) for column in COLUMNS[3:]]
-    for value in values:
-        if isinstance(value, str):
-            return value
-    for column, digit in zip(COLUMNS[3:], digits):
-        if digit not in ("0", "1"):
-            # A word in the row's last cell, short of its header's width, may
-            # be the note, moved one column to the left.
-            last = where[column] == len(cells) - 1
-            word = not LOOKS_INTEGER.fullmatch(cells[-1])
-            if len(cells) < header_width and last and word:
-                digit += f"; the row has {count} and its header {header_width}: is one missing?"
-            return digit
-    return values, "".join(digits)
+def read_row(cells, where, width):
+    """(values, digits) from CELLS, the text of the cells of a row of a
+    values table, whose column of each of COLUMNS is WHERE and whose header
+    has WIDTH columns; or a string that says what is wrong with it."""
+    count = f"the row has {len(cells)} cell{'' if len(cells) == 1 else 's'} and its header {width}"
+    for column in sorted(COLUMNS, key=where.get):
+        if where[column] >= len(cells):
+            return f"it has no cell for {column}: {count}"
+    read = {column: read_value(column, cells[where[column]]) for column in VALUES}
+    read.update({column: read_digit(column, cells[where[column]]) for column in DIGITS})
+    for column, value in read.items():
+        if isinstance(value, str) and value not in ("0", "1"):
+            # In the last cell of a short row, a word may be the note, moved
+            # into the column before it by a cell left out.
+            last = where[column] == len(cells) - 1 and len(cells) < width
+            return value + (f"; {count}" if last else "")
+    return [read[column] for column in VALUES], "".join(read[column] for column in DIGITS)
 
 
-def bars(line):
-    """Where LINE has a | at which GitHub splits a table's cells, one that
-    no backslash escapes, outside the code spans that open and close on the
-    line."""
-    # Each length of a run of backticks, and where runs of it start.
-    runs = {}
-    for run in BACKTICKS.finditer(line):
-        runs.setdefault(len(run.group()), []).append(run.start())
-    found = []
-    at = 0
-    while split := SPLITS.search(line, at):
-        at = split.end()
-        token = split.group()
-        if token == "|":
-            found.append(split.start())
-        elif token[0] == "`":
-            # A code span runs to the next run of as many backticks.
-            starts = runs.get(len(token), [])
-            following = bisect.bisect_right(starts, split.start())
-            if following < len(starts):
-                at = starts[following] + len(token)
-    return found
-
-
-def cell_count(line):
-    """How many cells LINE has, as a table's row would: less the empty ones
-    before a | that starts it and after one that ends it."""
-    found = bars(line)
-    if not found:
-        return 1
-    count = len(found) + 1
-    if not line[: found[0]].strip(" \t"):
-        count -= 1
-    if not line[found[-1] + 1 :].strip(" \t"):
-        count -= 1
-    return count
-
-
-def render(markdown, cmark, unsafe):
+def render(markdown, cmark):
     """MARKDOWN as cmark-gfm renders it in HTML, with the place of each
-    block. UNSAFE keeps raw HTML, which GitHub shows; without it cmark-gfm
-    writes a comment in its place."""
-    command = [cmark, "--sourcepos", "-e", "table", "-t", "html"] + (["--unsafe"] if unsafe else [])
+    block, the tables and struck text of GitHub's, and raw HTML kept."""
+    command = [cmark, "--sourcepos", "-e", "table", "-e", "strikethrough", "--unsafe", "-t", "html"]
     try:
         done = subprocess.run(command, input=markdown, capture_output=True)
     except OSError as e:
@@ -298,99 +306,6 @@ def render(markdown, cmark, unsafe):
     return done.stdout.decode("utf-8", "replace")
 
 
-def tokens(rendered):
-    """The comments, tags and text of RENDERED, as (kind, text, name,
-    sourcepos): NAME a tag's name, lower-cased and with a / before it for an
-    end tag, and SOURCEPOS the place a block of cmark-gfm's own gives, or
-    None."""
-    for match in HTML.finditer(rendered):
-        kind = match.lastgroup
-        text = match.group()
-        name = place = None
-        if kind == "tag":
-            name = TAG_NAME.match(text).group(1).lower()
-            if text.startswith("</"):
-                name = "/" + name
-            place = SOURCEPOS.search(text)
-            if place:
-                place = tuple(int(n) for n in place.groups())
-        yield kind, text, name, place
-
-
-def tables_and_report(rendered):
-    """The tables of RENDERED, the safe HTML of a README, and the example of
-    the report as (the place of its code block, its text), or None."""
-    tables = []
-    table = cell = code = None
-    report = None
-    in_header = False
-    for kind, text, name, place in tokens(rendered):
-        if kind == "text":
-            if cell is not None:
-                cell.append(html.unescape(text))
-            if code is not None:
-                code[1].append(html.unescape(text))
-        elif name == "table" and place:
-            table = Table(end=place[2])
-            tables.append(table)
-        elif name in ("thead", "/thead"):
-            in_header = name == "thead"
-        elif name == "tr" and place and table:
-            if not in_header:
-                table.rows.append((place[0], []))
-        elif name in ("th", "td") and place and table:
-            # cmark-gfm fills a short row out with cells at column 0.
-            cell = [] if place[1] > 0 else None
-        elif name in ("/th", "/td") and cell is not None:
-            content = "".join(cell).strip(" \t")
-            (table.header if in_header else table.rows[-1][1]).append(content)
-            cell = None
-        elif name == "pre" and place:
-            code = (place, [])
-        elif name == "/pre" and code:
-            content = "".join(code[1])
-            if report is None and content.startswith(REPORT_COMMAND):
-                report = (code[0], content[len(REPORT_COMMAND) :])
-            code = None
-    return tables, report
-
-
-# What GitHub shows a line as, by the innermost of cmark-gfm's blocks that
-# holds it; a block not listed holds raw HTML, which the renderer passes on.
-SHOWN_IN = {"p": "text", "li": "text", "pre": "example"}
-SHOWN_IN.update({f"h{level}": "heading" for level in range(1, 7)})
-
-
-def shown_as(parts, lines, cmark):
-    """What GitHub shows of each of LINES, by number, of the README whose
-    lines and line ends are PARTS: "text", "heading", "html" or "example",
-    or nothing where it shows none of the line's bars."""
-    source = b"".join(parts).decode()
-    base = "q"
-    while base in source:
-        base += "q"
-    marked = list(parts)
-    for number in lines:
-        line = parts[2 * (number - 1)].decode()
-        # The line cut after each bar, and joined again by the mark.
-        cuts = [0] + [at + 1 for at in bars(line)] + [len(line)]
-        pieces = (line[start:end] for start, end in zip(cuts, cuts[1:]))
-        marked[2 * (number - 1)] = f"{base}{number}{base}".join(pieces).encode()
-    marks = re.compile(rf"{base}(\d+){base}")
-    shown = {}
-    blocks = []
-    for kind, text, name, place in tokens(render(b"".join(marked), cmark, unsafe=True)):
-        if kind == "tag" and place:
-            blocks.append(name)
-        elif kind == "tag" and blocks and name == "/" + blocks[-1]:
-            blocks.pop()
-        elif kind == "text":
-            for mark in marks.finditer(text):
-                where = SHOWN_IN.get(blocks[-1] if blocks else None, "html")
-                shown[int(mark.group(1))] = where
-    return shown
-
-
 def lines_named(lines):
     if len(lines) == 1:
         return f"line {lines[0]}"
@@ -398,108 +313,248 @@ def lines_named(lines):
 
 
 class Reader:
-    """One reading of a README: its lines, the rows found so far, and the
-    failures."""
+    """One reading of a README: its lines, as they stand and as marked, and
+    what the HTML that cmark-gfm makes of it shows."""
 
     def __init__(self, markdown, cmark):
-        # Bytes that are not UTF-8 are read as a UTF-8 reader shows them, as
-        # U+FFFD, for cmark-gfm ends a table at such a byte, and the lines
-        # are those of what it reads.
-        markdown = markdown.decode("utf-8", "replace").encode()
-        self.cmark = cmark
-        # The lines at even places, each followed by its line end.
-        self.parts = LINE_END.split(markdown)
-        self.lines = [part.decode() for part in self.parts[::2]]
-        self.tables, self.example = tables_and_report(render(markdown, cmark, unsafe=False))
-        self.reading = Reading(rows=[], failures=[])
-        # The rows of values tables to read: line, cells, where each of
-        # COLUMNS is, the header's width.
-        self.found = []
-        # The lines of tables: headers, rows of dashes and rows.
-        self.in_tables = set()
+        self.failures = []
+        self.marks = []
+        parts = LINE_END.split(markdown)
+        self.lines = [self.decoded(number, raw) for number, raw in enumerate(parts[::2], 1)]
+        self.marked = [self.with_marks(number, line) for number, line in enumerate(self.lines, 1)]
+        parts[::2] = [line.encode() for line in self.marked]
+        self.tables = []
+        self.shown = {}  # Shown, by the number of the line
+        self.report = None
+        self.table_cell = None  # the Cell being read
+        self.code_block = None  # the place and text of the one being read
+        self.cell = []  # the text shown since the last bar shown or line break
+        self.after = None  # the mark of that bar, or None
+        self.read_html(render(b"".join(parts), cmark))
 
     def fail(self, line, problem):
-        text = visible(self.lines[line - 1])
-        self.reading.failures.append(Failure(line, problem, text))
+        self.failures.append(Failure(line, problem, visible(self.lines[line - 1])))
 
-    def wide(self, line):
-        return cell_count(self.lines[line - 1]) >= WIDE
+    def decoded(self, number, raw):
+        """Line NUMBER, the bytes RAW, as text, failing it if it holds a
+        byte that is not UTF-8 or a mark's character."""
+        line = raw.decode("utf-8", "replace")
+        problems = []
+        try:
+            raw.decode()
+        except UnicodeDecodeError as e:
+            problems.append(
+                f"it holds the byte 0x{raw[e.start]:02X}, which is not UTF-8, so what GitHub "
+                "shows of it cannot be known: save the file as UTF-8"
+            )
+        for ch in (OPEN, CLOSE):
+            if ch in line:
+                problems.append(
+                    f"it holds {described(ch)}, which the reader marks lines with: write it as "
+                    f"&#x{ord(ch):X};"
+                )
+        self.failures += [Failure(number, problem, visible(line)) for problem in problems]
+        return line.replace(OPEN, "\ufffd").replace(CLOSE, "\ufffd")
+
+    def mark(self, line, bar):
+        self.marks.append(Mark(line, bar))
+        return f"{OPEN}{len(self.marks) - 1}\\.{CLOSE}"
+
+    def with_marks(self, number, line):
+        """LINE with a mark after each start of a comment, and at each bar if
+        it has enough of them for ten cells."""
+        marks = [(start.end(), self.mark(number, "")) for start in COMMENT.finditer(line)]
+        bars = [bar.start() for bar in BAR.finditer(line)]
+        if len(bars) >= WIDE - 1 and not DASHES.fullmatch(line):
+            for at in bars:
+                if at == bars[-1] and not line[at + 1 :].strip(" \t"):
+                    # After a bar that ends the line, a mark would add a cell.
+                    marks.append((at, self.mark(number, "after")))
+                else:
+                    marks.append((at + 1, self.mark(number, "before")))
+        marks.sort(key=lambda mark: mark[0])
+        pieces = []
+        done = 0
+        for at, text in marks:
+            pieces += [line[done:at], text]
+            done = at
+        return "".join(pieces) + line[done:]
+
+    def read_html(self, rendered):
+        """Reads RENDERED as a browser would: its tables, the example of the
+        report, and what it shows of each marked line."""
+        # cmark-gfm's blocks that are open, as (name, place, code depth).
+        blocks = []
+        code = 0  # how many code elements are open
+        for match in HTML.finditer(rendered):
+            kind = match.lastgroup
+            token = match.group()
+            if kind == "comment" and match.group("open") is not None:
+                mark = MARK.search(token)
+                if mark:
+                    self.fail(self.marks[int(mark.group(1))].line, NEVER_ENDS)
+            elif kind == "tag":
+                name = TAG_NAME.match(token).group(1).lower()
+                place = SOURCEPOS.search(token)
+                if token.startswith("</"):
+                    if blocks and blocks[-1][0] == name:
+                        self.end_cell(None)
+                        _, place, code = blocks.pop()
+                        self.closed(name, place)
+                    elif name == "code":
+                        code = max(code - 1, 0)
+                elif place and 0 < int(place.group(1)) <= len(self.lines):
+                    self.end_cell(None)
+                    # A rule is the one block of cmark-gfm's with no end tag.
+                    if name != "hr":
+                        place = tuple(int(n) for n in place.groups())
+                        blocks.append((name, place, code))
+                        self.opened(name, place)
+                elif name == "code":
+                    code += 1
+            elif kind == "text":
+                self.read_text(html.unescape(token), blocks[-1] if blocks else None, code)
+
+    def read_text(self, text, block, code):
+        """TEXT, shown in BLOCK, the innermost of cmark-gfm's, in code if
+        CODE is not 0."""
+        name = block[0] if block else None
+        if name in ("table", "tr"):
+            return
+        if name in ("th", "td"):
+            if self.table_cell is not None:
+                self.table_cell.text.append(MARK.sub("", text))
+            return
+        if self.code_block is not None:
+            self.code_block[1].append(MARK.sub("", text))
+            return
+        done = 0
+        for mark in MARK.finditer(text):
+            self.add(text[done : mark.start()])
+            done = mark.end()
+            number = int(mark.group(1))
+            if not code and self.marks[number].bar:
+                shown = "html" if mark.group(2) else "heading" if name in HEADINGS else "text"
+                self.end_cell(number, shown, block[1] if block else None)
+        self.add(text[done:])
+
+    def add(self, text):
+        """Adds TEXT to the cell, ending it at each line break."""
+        *ended, rest = text.split("\n")
+        for line in ended:
+            self.cell.append(line)
+            self.end_cell(None)
+        self.cell.append(rest)
+
+    def end_cell(self, number, block=None, place=None):
+        """Ends the cell at mark NUMBER, a bar shown in BLOCK, which starts
+        at PLACE, or at a line break or a block if None. The cell is of the
+        line of the mark it follows, or else of NUMBER's."""
+        text = "".join(self.cell)
+        self.cell = []
+        if self.after is not None and self.marks[self.after].bar == "after":
+            text = text.removeprefix("|")
+        if number is not None and self.marks[number].bar == "before":
+            text = text.removesuffix("|")
+        if number is not None:
+            self.shown.setdefault(self.marks[number].line, Shown(block, place))
+        owner = self.after if self.after is not None else number
+        if owner is not None:
+            self.shown[self.marks[owner].line].cells.append(text)
+        self.after = number
+
+    def opened(self, name, place):
+        if name == "table":
+            self.tables.append(Table(place[2]))
+        elif name == "tr" and self.tables:
+            self.tables[-1].rows.append(TableRow(place[0], place[1], place[3]))
+        elif name in ("th", "td") and self.tables and self.tables[-1].rows:
+            self.table_cell = Cell(place[1], place[3])
+            self.tables[-1].rows[-1].cells.append(self.table_cell)
+        elif name == "pre":
+            self.code_block = (place, [])
+
+    def closed(self, name, place):
+        if name in ("th", "td"):
+            self.table_cell = None
+        elif name == "pre" and self.code_block is not None:
+            text = "".join(self.code_block[1])
+            if self.report is None and text.startswith(REPORT_COMMAND):
+                self.report = Report(place[0], text[len(REPORT_COMMAND) :])
+            self.code_block = None
+
+    def row_source(self, row):
+        """The bytes of ROW's line from where it starts, and how many blanks
+        start it: cmark-gfm places its cells as if there were none."""
+        source = self.marked[row.line - 1].encode()[row.start - 1 :]
+        return source, len(source) - len(source.lstrip(b" \t"))
+
+    def dropped(self, row):
+        """What GitHub drops of ROW, past its header's width, or nothing."""
+        source, blanks = self.row_source(row)
+        kept = [cell for cell in row.cells if cell.start > 0]
+        end = kept[-1].end - row.start + 1 + blanks if kept else 0
+        rest = source[end : row.end - row.start + 1].decode("utf-8", "replace")
+        return MARK.sub("", rest)[1:].strip(" \t")
 
     def read_tables(self):
+        """The rows of the values tables to read, as (line, cells, where each
+        of COLUMNS is, the header's width, whether the line starts with |),
+        failing the headers and the rows that are wrong as they stand."""
+        found = []
         for table in self.tables:
-            header_line = table.header_line()
-            self.in_tables.update([header_line, header_line + 1])
-            self.in_tables.update(line for line, _ in table.rows)
-            if all(column in table.header for column in VALUES):
-                self.values_table(table, header_line)
+            if not table.rows:
                 continue
-            if self.wide(header_line):
-                self.fail(header_line, SHOWN_AS["header"])
-            for line, _ in table.rows:
-                if self.wide(line):
-                    self.fail(line, SHOWN_AS["other"].format(header=header_line))
+            header, *rows = table.rows
+            names = header.texts()
+            width = len(names)
+            values = any(name in ANSWERS for name in names)
+            where = None
+            if values:
+                lines = [row.line for row in rows]
+                where = self.values_header(table.header_line(), names, lines)
+            for row in rows:
+                rest = self.dropped(row)
+                if rest:
+                    wrong = (DROPPED_VALUES if values else DROPPED_OTHER).format(
+                        header=table.header_line(), width=width, rest=rest
+                    )
+                    self.fail(row.line, wrong)
+                elif where:
+                    source, blanks = self.row_source(row)
+                    bar = source[blanks : blanks + 1] == b"|"
+                    found.append((row.line, row.texts(), where, width, bar))
+        return found
 
-    def values_table(self, table, header_line):
-        header = table.header
-        lacks = [column for column in COLUMNS if column not in header]
-        twice = [column for column in COLUMNS if header.count(column) > 1]
-        lines = [line for line, _ in table.rows]
-        if lacks or twice:
-            wrong = []
-            if lacks:
-                wrong.append("it lacks " + " and ".join(lacks))
-            if twice:
-                wrong.append("it has " + " and ".join(twice) + " more than once")
-            problem = (
-                "the header of a values table, which names a, b and c, needs each of answer1 to "
-                "answer6 and all once: " + ", and ".join(wrong)
-            )
-            if lines:
-                problem += f"; until it does, its rows, {lines_named(lines)}, are not tested"
-            self.fail(header_line, problem)
-            return
-        where = {column: header.index(column) for column in COLUMNS}
-        taken_in = False
-        for line, cells in table.rows:
-            if "|" not in self.lines[line - 1]:
-                if not taken_in:
-                    self.fail(line, NO_BLANK)
-                taken_in = True
-                continue
-            self.found.append((line, cells, where, len(header)))
+    def values_header(self, line, names, rows):
+        """Where each of COLUMNS is in NAMES, the header of a values table on
+        LINE, whose rows are on ROWS; or None, failing the header, if it
+        lacks one or has one twice."""
+        lacks = [column for column in COLUMNS if column not in names]
+        twice = [column for column in COLUMNS if names.count(column) > 1]
+        if not lacks and not twice:
+            return {column: names.index(column) for column in COLUMNS}
+        wrong = []
+        if lacks:
+            wrong.append("it lacks " + " and ".join(lacks))
+        if twice:
+            wrong.append("it has " + " and ".join(twice) + " more than once")
+        problem = NEEDS + ", and ".join(wrong)
+        if rows:
+            problem += f"; until it does, its rows, {lines_named(rows)}, are not tested"
+        self.fail(line, problem)
+        return None
 
-    def read_lines(self):
-        """Fails each line of ten cells outside the tables that GitHub shows."""
-        lines = [
-            number
-            for number in range(1, len(self.lines) + 1)
-            if number not in self.in_tables and self.wide(number)
-        ]
-        if not lines:
-            return
-        for line, shown in sorted(shown_as(self.parts, lines, self.cmark).items()):
-            if shown == "example":
-                continue
-            problem = SHOWN_AS[shown]
-            if shown == "heading" and line < len(self.lines):
-                underline = UNDERLINE.fullmatch(self.lines[line])
-                if underline:
-                    problem = SHOWN_AS["underlined"].format(under=underline.group(1))
-            self.fail(line, problem)
-
-    def read_rows(self):
-        by_values = {}
-        for line, cells, where, width in sorted(self.found, key=lambda found: found[0]):
+    def read_rows(self, found):
+        rows = {}
+        for line, cells, where, width, bar in found:
             read = read_row(cells, where, width)
             if isinstance(read, str):
-                self.fail(line, read)
+                self.fail(line, read + ("" if bar else TAKEN_IN))
                 continue
             values, digits = read
-            row = by_values.get(tuple(values))
-            if row is None:
-                row = by_values[tuple(values)] = Row(*values, digits)
-                self.reading.rows.append(row)
-            elif row.digits != digits:
+            row = rows.setdefault(tuple(values), Row(*values, digits))
+            if row.digits != digits:
                 self.fail(
                     line,
                     f"it gives a = {row.a}, b = {row.b}, c = {row.c}, as line {row.lines[0]} "
@@ -508,14 +563,28 @@ class Reader:
                 )
                 continue
             row.lines.append(line)
+        return list(rows.values())
 
-    def read_report(self):
-        if self.example is None:
-            return
-        (first, column, _, _), text = self.example
-        fenced = self.lines[first - 1][column - 1 :].lstrip(" ").startswith(("```", "~~~"))
-        line = first + 2 if fenced else first + 1
-        self.reading.report = {"line": line, "text": text}
+    def read_lines(self):
+        """Fails each marked line on which GitHub shows ten cells or more
+        that hold something."""
+        for line, shown in self.shown.items():
+            if sum(1 for cell in shown.cells if cell.strip()) < WIDE:
+                continue
+            problem = SHOWN_AS[shown.block]
+            if shown.block == "heading" and not self.atx(shown.place):
+                for under in range(line + 1, len(self.lines) + 1):
+                    underline = UNDERLINE.fullmatch(self.lines[under - 1])
+                    if underline:
+                        text = underline.group(1)
+                        problem = SHOWN_AS["underlined"].format(under=under, text=text)
+                        break
+            self.fail(line, problem)
+
+    def atx(self, place):
+        """Whether the heading at PLACE is written with #, not underlined."""
+        line = self.marked[place[0] - 1].encode()
+        return line[place[1] - 1 : place[1]] == b"#"
 
 
 def read_readme(markdown, cmark="cmark-gfm"):
@@ -523,50 +592,62 @@ def read_readme(markdown, cmark="cmark-gfm"):
     that fail, in their order, and the example of the report. Raises
     CannotRead if cmark-gfm cannot read it."""
     reader = Reader(markdown, cmark)
-    reader.read_tables()
+    rows = reader.read_rows(reader.read_tables())
     reader.read_lines()
-    reader.read_rows()
-    reader.read_report()
-    reader.reading.failures.sort(key=lambda failure: failure.line)
-    return reader.reading
+    failures = sorted(reader.failures, key=lambda failure: failure.line)
+    return Reading(rows=rows, failures=failures, report=reader.report)
+
+
+def bracket(text):
+    """TEXT as a CMake bracket argument, which takes it as it stands."""
+    equals = ""
+    while (text + f"]{equals}]").find(f"]{equals}]") < len(text):
+        equals += "="
+    # The line break after the opening bracket is not part of the argument.
+    return f"[{equals}[\n{text}]{equals}]"
 
 
 def for_cmake(reading, name):
-    """The reading as the tests that tests/CMakeLists.txt makes of it, for
-    the file NAME."""
-    return {
-        "rows": [
-            {
-                "name": f"values_{row.a}_{row.b}_{row.c}",
-                **asdict(row),
-                "where": f"{name}, {lines_named(row.lines)}",
-            }
-            for row in reading.rows
-        ],
-        "failures": [
-            {
-                "name": f"readme_line_{failure.line}",
-                "message": f"{name}, line {failure.line}: {failure.problem}\n{failure.text}",
-            }
-            for failure in reading.failures
-        ],
-        "report": (
-            None
-            if reading.report is None
-            else {**reading.report, "where": f"{name}, line {reading.report['line']}"}
-        ),
-    }
+    """The reading as calls of the functions that tests/CMakeLists.txt
+    defines to make the tests, for the file NAME: readme_row(NAME A B C
+    DIGITS WHERE), readme_failure(NAME MESSAGE) and readme_report(WHERE
+    TEXT)."""
+    calls = []
+    for row in reading.rows:
+        where = f"{name}, {lines_named(row.lines)}"
+        calls.append(
+            f"readme_row(values_{row.a}_{row.b}_{row.c} {row.a} {row.b} {row.c} {row.digits} "
+            f"{bracket(where)})"
+        )
+    by_line = {}
+    for failure in reading.failures:
+        by_line.setdefault(failure.line, []).append(failure)
+    for line, failures in by_line.items():
+        said = "".join(f"{name}, line {line}: {failure.problem}\n" for failure in failures)
+        calls.append(f"readme_failure(readme_line_{line} {bracket(said + failures[0].text)})")
+    if reading.report is not None:
+        where = f"{name}, line {reading.report.line}"
+        calls.append(f"readme_report({bracket(where)} {bracket(reading.report.text)})")
+    return "".join(call + "\n" for call in calls)
 
 
 def main():
+    if len(sys.argv) != 3:
+        print(USAGE, file=sys.stderr)
+        return 2
     cmark, path = sys.argv[1:]
     try:
         with open(path, "rb") as readme:
-            reading = read_readme(readme.read(), cmark)
-    except (OSError, CannotRead) as e:
+            markdown = readme.read()
+    except OSError as e:
+        print(f"{path}: {e.strerror}", file=sys.stderr)
+        return 1
+    try:
+        reading = read_readme(markdown, cmark)
+    except CannotRead as e:
         print(f"{path}: {e}", file=sys.stderr)
         return 1
-    json.dump(for_cmake(reading, os.path.basename(path)), sys.stdout)
+    sys.stdout.write(for_cmake(reading, os.path.basename(path)))
     return 0
 
 
