@@ -55,6 +55,7 @@ import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
+from typing import NamedTuple
 
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
 VALUES = COLUMNS[:3]
@@ -78,6 +79,7 @@ DASHES = re.compile(r"[-|: \t>]*")
 # A comment's start that a mark after it leaves a comment's start.
 COMMENT = re.compile(r"<!--(?!-?>)")
 OPEN, CLOSE = "\u2e28", "\u2e29"
+# A mark: its number, and the backslash of its escape where that shows.
 MARK = re.compile(f"{OPEN}([0-9]+)(\\\\?)\\.{CLOSE}")
 # The underline of a heading: a line of = or of -.
 UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
@@ -168,6 +170,37 @@ class Reading:
     report: Report = None
 
 
+class Place(NamedTuple):
+    """Where a block of cmark-gfm's stands: lines and columns from 1, the
+    columns in bytes."""
+
+    line: int
+    column: int
+    end_line: int
+    end_column: int
+
+
+@dataclass
+class Block:
+    """A block of cmark-gfm's that is open, and how many code elements were
+    open when it opened."""
+
+    name: str
+    place: Place
+    code: int
+
+
+@dataclass
+class ValuesRow:
+    """A row of a values table to read."""
+
+    line: int
+    cells: list  # the text of each
+    where: dict  # the column of each of COLUMNS
+    width: int  # the header's
+    bar: bool  # whether its line starts with |
+
+
 @dataclass
 class Cell:
     start: int  # the columns it spans; 0 for one that cmark-gfm adds to a short row
@@ -212,7 +245,7 @@ class Shown:
     that block starts, and the text of its cells, split at the bars shown."""
 
     block: str
-    place: tuple
+    place: Place
     cells: list = field(default_factory=list)
 
 
@@ -327,7 +360,7 @@ class Reader:
         self.shown = {}  # Shown, by the number of the line
         self.report = None
         self.table_cell = None  # the Cell being read
-        self.code_block = None  # the place and text of the one being read
+        self.code_block = None  # the text of the one being read
         self.cell = []  # the text shown since the last bar shown or line break
         self.after = None  # the mark of that bar, or None
         self.read_html(render(b"".join(parts), cmark))
@@ -383,7 +416,6 @@ class Reader:
     def read_html(self, rendered):
         """Reads RENDERED as a browser would: its tables, the example of the
         report, and what it shows of each marked line."""
-        # cmark-gfm's blocks that are open, as (name, place, code depth).
         blocks = []
         code = 0  # how many code elements are open
         for match in HTML.finditer(rendered):
@@ -397,18 +429,19 @@ class Reader:
                 name = TAG_NAME.match(token).group(1).lower()
                 place = SOURCEPOS.search(token)
                 if token.startswith("</"):
-                    if blocks and blocks[-1][0] == name:
+                    if blocks and blocks[-1].name == name:
                         self.end_cell(None)
-                        _, place, code = blocks.pop()
-                        self.closed(name, place)
+                        block = blocks.pop()
+                        code = block.code
+                        self.closed(name, block.place)
                     elif name == "code":
                         code = max(code - 1, 0)
                 elif place and 0 < int(place.group(1)) <= len(self.lines):
                     self.end_cell(None)
                     # A rule is the one block of cmark-gfm's with no end tag.
                     if name != "hr":
-                        place = tuple(int(n) for n in place.groups())
-                        blocks.append((name, place, code))
+                        place = Place(*(int(n) for n in place.groups()))
+                        blocks.append(Block(name, place, code))
                         self.opened(name, place)
                 elif name == "code":
                     code += 1
@@ -418,7 +451,7 @@ class Reader:
     def read_text(self, text, block, code):
         """TEXT, shown in BLOCK, the innermost of cmark-gfm's, in code if
         CODE is not 0."""
-        name = block[0] if block else None
+        name = block.name if block else None
         if name in ("table", "tr"):
             return
         if name in ("th", "td"):
@@ -426,7 +459,7 @@ class Reader:
                 self.table_cell.text.append(MARK.sub("", text))
             return
         if self.code_block is not None:
-            self.code_block[1].append(MARK.sub("", text))
+            self.code_block.append(MARK.sub("", text))
             return
         done = 0
         for mark in MARK.finditer(text):
@@ -435,7 +468,7 @@ class Reader:
             number = int(mark.group(1))
             if not code and self.marks[number].bar:
                 shown = "html" if mark.group(2) else "heading" if name in HEADINGS else "text"
-                self.end_cell(number, shown, block[1] if block else None)
+                self.end_cell(number, shown, block.place if block else None)
         self.add(text[done:])
 
     def add(self, text):
@@ -465,22 +498,22 @@ class Reader:
 
     def opened(self, name, place):
         if name == "table":
-            self.tables.append(Table(place[2]))
+            self.tables.append(Table(place.end_line))
         elif name == "tr" and self.tables:
-            self.tables[-1].rows.append(TableRow(place[0], place[1], place[3]))
+            self.tables[-1].rows.append(TableRow(place.line, place.column, place.end_column))
         elif name in ("th", "td") and self.tables and self.tables[-1].rows:
-            self.table_cell = Cell(place[1], place[3])
+            self.table_cell = Cell(place.column, place.end_column)
             self.tables[-1].rows[-1].cells.append(self.table_cell)
         elif name == "pre":
-            self.code_block = (place, [])
+            self.code_block = []
 
     def closed(self, name, place):
         if name in ("th", "td"):
             self.table_cell = None
         elif name == "pre" and self.code_block is not None:
-            text = "".join(self.code_block[1])
+            text = "".join(self.code_block)
             if self.report is None and text.startswith(REPORT_COMMAND):
-                self.report = Report(place[0], text[len(REPORT_COMMAND) :])
+                self.report = Report(place.line, text[len(REPORT_COMMAND) :])
             self.code_block = None
 
     def row_source(self, row):
@@ -498,9 +531,8 @@ class Reader:
         return MARK.sub("", rest)[1:].strip(" \t")
 
     def read_tables(self):
-        """The rows of the values tables to read, as (line, cells, where each
-        of COLUMNS is, the header's width, whether the line starts with |),
-        failing the headers and the rows that are wrong as they stand."""
+        """The rows of the values tables to read, as ValuesRow, failing the
+        headers and the rows that are wrong as they stand."""
         found = []
         for table in self.tables:
             if not table.rows:
@@ -523,7 +555,7 @@ class Reader:
                 elif where:
                     source, blanks = self.row_source(row)
                     bar = source[blanks : blanks + 1] == b"|"
-                    found.append((row.line, row.texts(), where, width, bar))
+                    found.append(ValuesRow(row.line, row.texts(), where, width, bar))
         return found
 
     def values_header(self, line, names, rows):
@@ -547,10 +579,11 @@ class Reader:
 
     def read_rows(self, found):
         rows = {}
-        for line, cells, where, width, bar in found:
-            read = read_row(cells, where, width)
+        for found_row in found:
+            line = found_row.line
+            read = read_row(found_row.cells, found_row.where, found_row.width)
             if isinstance(read, str):
-                self.fail(line, read + ("" if bar else TAKEN_IN))
+                self.fail(line, read + ("" if found_row.bar else TAKEN_IN))
                 continue
             values, digits = read
             row = rows.setdefault(tuple(values), Row(*values, digits))
@@ -583,8 +616,8 @@ class Reader:
 
     def atx(self, place):
         """Whether the heading at PLACE is written with #, not underlined."""
-        line = self.marked[place[0] - 1].encode()
-        return line[place[1] - 1 : place[1]] == b"#"
+        line = self.marked[place.line - 1].encode()
+        return line[place.column - 1 : place.column] == b"#"
 
 
 def read_readme(markdown, cmark="cmark-gfm"):

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import unittest
 
-from readme import CannotRead, for_cmake, read_readme
+from readme import CannotRead, Report, for_cmake, read_readme
 
 CMARK = "cmark-gfm"
 CMAKE = "cmake"
@@ -522,12 +522,12 @@ class Reader(unittest.TestCase):
     def test_report(self):
         report = "answer1 == 1\nIs everything true? 1\n"
         markdown = "# answers\n\n```\n$ answers\n" + report + "```\n\n```\n$ answers | cat\n```\n"
-        self.assertEqual(read(markdown).report.__dict__, {"line": 3, "text": report})
-        self.assertEqual(read(markdown.replace("\n", "\r\n")).report.__dict__["text"], report)
+        self.assertEqual(read(markdown).report, Report(3, report))
+        self.assertEqual(read(markdown.replace("\n", "\r\n")).report, Report(3, report))
         indented = "Or:\n\n    $ answers\n    " + report.replace("\n", "\n    ", 1)
-        self.assertEqual(read(indented).report.__dict__, {"line": 3, "text": report})
+        self.assertEqual(read(indented).report, Report(3, report))
         quoted = "> ```\n> $ answers\n> " + report.replace("\n", "\n> ", 1) + "> ```\n"
-        self.assertEqual(read(quoted).report.__dict__, {"line": 1, "text": report})
+        self.assertEqual(read(quoted).report, Report(1, report))
         escaped = "```\n$ answers\nanswer1 &amp; <b>\n```\n"
         self.assertEqual(read(escaped).report.text, "answer1 &amp; <b>\n")
         self.assertIsNone(read("```\n$ answers | cat\nx\n```\n").report)
