@@ -191,17 +191,6 @@ class Block:
 
 
 @dataclass
-class ValuesRow:
-    """A row of a values table to read."""
-
-    line: int
-    cells: list  # the text of each
-    where: dict  # the column of each of COLUMNS
-    width: int  # the header's
-    bar: bool  # whether its line starts with |
-
-
-@dataclass
 class Cell:
     start: int  # the columns it spans; 0 for one that cmark-gfm adds to a short row
     end: int
@@ -357,6 +346,7 @@ class Reader:
         self.marked = [self.with_marks(number, line) for number, line in enumerate(self.lines, 1)]
         parts[::2] = [line.encode() for line in self.marked]
         self.tables = []
+        self.rows = {}  # Row, by its values
         self.shown = {}  # Shown, by the number of the line
         self.report = None
         self.table_cell = None  # the Cell being read
@@ -531,9 +521,8 @@ class Reader:
         return MARK.sub("", rest)[1:].strip(" \t")
 
     def read_tables(self):
-        """The rows of the values tables to read, as ValuesRow, failing the
-        headers and the rows that are wrong as they stand."""
-        found = []
+        """Reads the rows of the values tables, in their order, failing the
+        headers and the rows that are wrong."""
         for table in self.tables:
             if not table.rows:
                 continue
@@ -553,10 +542,7 @@ class Reader:
                     )
                     self.fail(row.line, wrong)
                 elif where:
-                    source, blanks = self.row_source(row)
-                    bar = source[blanks : blanks + 1] == b"|"
-                    found.append(ValuesRow(row.line, row.texts(), where, width, bar))
-        return found
+                    self.read_values_row(row, where, width)
 
     def values_header(self, line, names, rows):
         """Where each of COLUMNS is in NAMES, the header of a values table on
@@ -577,26 +563,26 @@ class Reader:
         self.fail(line, problem)
         return None
 
-    def read_rows(self, found):
-        rows = {}
-        for found_row in found:
-            line = found_row.line
-            read = read_row(found_row.cells, found_row.where, found_row.width)
-            if isinstance(read, str):
-                self.fail(line, read + ("" if found_row.bar else TAKEN_IN))
-                continue
-            values, digits = read
-            row = rows.setdefault(tuple(values), Row(*values, digits))
-            if row.digits != digits:
-                self.fail(
-                    line,
-                    f"it gives a = {row.a}, b = {row.b}, c = {row.c}, as line {row.lines[0]} "
-                    f"does, but other digits: the test values_{row.a}_{row.b}_{row.c} shows "
-                    "the report",
-                )
-                continue
-            row.lines.append(line)
-        return list(rows.values())
+    def read_values_row(self, table_row, where, width):
+        """Reads TABLE_ROW of a values table, whose column of each of
+        COLUMNS is WHERE and whose header has WIDTH columns."""
+        line = table_row.line
+        read = read_row(table_row.texts(), where, width)
+        if isinstance(read, str):
+            source, blanks = self.row_source(table_row)
+            self.fail(line, read + ("" if source[blanks : blanks + 1] == b"|" else TAKEN_IN))
+            return
+        values, digits = read
+        row = self.rows.setdefault(tuple(values), Row(*values, digits))
+        if row.digits != digits:
+            self.fail(
+                line,
+                f"it gives a = {row.a}, b = {row.b}, c = {row.c}, as line {row.lines[0]} "
+                f"does, but other digits: the test values_{row.a}_{row.b}_{row.c} shows "
+                "the report",
+            )
+            return
+        row.lines.append(line)
 
     def read_lines(self):
         """Fails each marked line on which GitHub shows ten cells or more
@@ -625,10 +611,10 @@ def read_readme(markdown, cmark="cmark-gfm"):
     that fail, in their order, and the example of the report. Raises
     CannotRead if cmark-gfm cannot read it."""
     reader = Reader(markdown, cmark)
-    rows = reader.read_rows(reader.read_tables())
+    reader.read_tables()
     reader.read_lines()
     failures = sorted(reader.failures, key=lambda failure: failure.line)
-    return Reading(rows=rows, failures=failures, report=reader.report)
+    return Reading(rows=list(reader.rows.values()), failures=failures, report=reader.report)
 
 
 def bracket(text):
