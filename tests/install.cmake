@@ -7,8 +7,8 @@
 # the report as the program has them, under the headings of man-pages(7).
 # Then runs the uninstall target, and checks that the install's files and its
 # documentation folder are gone and that all the prefix held before is still
-# there. The build folder is configured as the caller's is, less the tests,
-# which install nothing.
+# there. The build folder has the caller's generator, compiler, configuration
+# and ANSWERS_STATIC, and no tests, which install nothing.
 cmake_minimum_required(VERSION 3.25)
 
 # DESTDIR in the caller's environment would move the whole install elsewhere.
