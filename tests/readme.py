@@ -9,7 +9,9 @@ any order. Each of its rows gives a, b and c and the digits that the
 report's seven lines then end in; rows with the same values are one test.
 Cells are split as cmark-gfm splits them, and read as GitHub shows them:
 code, emphasis and entities as their text, less HTML tags and comments.
-Other tables are not read.
+Other tables are not read, nor is a table whose start a browser does not
+show, hidden in a comment or a tag left open in HTML before it: its rows
+show as text.
 
 These fail, each as a test that names its line and says why:
 - a values table's header that lacks one of those names, or has one twice;
@@ -22,7 +24,8 @@ These fail, each as a test that names its line and says why:
   something, split at the bars at which a table would split them (a | with
   no backslash right before it) that GitHub shows as text: outside code
   spans, code blocks, comments and tags. The failure names what GitHub
-  shows the line in: a line of text, a heading or raw HTML;
+  shows the line in: a line of text, a link's text included; a heading,
+  and the line that underlines it, if one does; or raw HTML;
 - an HTML comment that never ends, which hides all that follows it, as on
   GitHub: nothing it hides is read;
 - a line that holds a byte that is not UTF-8, then read as U+FFFD, as a
@@ -31,15 +34,25 @@ The code block that starts with "$ answers" is the example of the report.
 
 One reading decides it all: the README goes to cmark-gfm once, with raw
 HTML kept, as GitHub shows it, and the HTML that comes back is read as a
-browser reads it. Before that, each bar of a line with enough bars for ten
-cells, and each start of an HTML comment, is given a mark, a number between
-U+2E28 and U+2E29, so that what GitHub shows of it can be found. The marks
-are punctuation, as | is, so they change no emphasis, and each stands where
-it adds no cell: after its bar, or before a bar that ends the line. A line
-of only bars, dashes, colons, blanks and >, as a table's row of dashes is,
-would be broken by a mark: it is not marked, and so never fails. A mark
-holds the escape "\\.", which shows as "." but in raw HTML and code, and so
+browser reads it: a comment or a tag that has no end runs to the end of the
+input, and in a tag, a quote opens a value only after an =. Before that,
+each bar of a line with enough bars for ten cells, and each start of an
+HTML comment, is given a mark, a number between U+2E28 and U+2E29, so that
+what GitHub shows of it can be found. The marks are punctuation, as | is,
+so they change no emphasis, and each stands where it adds no cell: after
+its bar, or before a bar that ends the line. A line of only bars, dashes,
+colons, blanks and >, as a table's row of dashes is, would be broken by a
+mark: it is not marked, and so never fails. A mark holds the escape "\\.",
+which shows as "." but in raw HTML, code and an autolink's text, and so
 tells raw HTML from a list item's text.
+
+Where cmark-gfm places a thing elsewhere than it stands, the reader finds
+it: a table that ends a paragraph has its header placed on the paragraph's
+first line, so the header is placed by the first row; every row is placed
+at its table's column, so a row is cut from its own line, after the blanks
+and quote markers that start it; and a heading underlined with = or - ends
+on the line after its underline, or on the underline itself when nothing
+follows it.
 
 Lines are numbered as a text editor numbers them: they end at LF, CRLF or
 CR. What a message shows of a line has its control characters written as
@@ -86,11 +99,12 @@ UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers\n"
 
-# HTML as a browser splits it: a comment (with the end of the input if it
-# has no end of its own), a tag, a bogus comment, text.
+# HTML as a browser splits it: a comment, a tag, a bogus comment, text. A
+# comment or a tag with no end of its own ends with the input; in a tag, a
+# quote opens a value only right after an = (and blanks).
 HTML = re.compile(
     r"(?P<comment><!--(?:-?>|.*?(?:--!?>|(?P<open>\Z))))"
-    r"|(?P<tag></?[A-Za-z][^>\"']*(?:(?:\"[^\"]*\"|'[^']*')[^>\"']*)*>)"
+    r"|(?P<tag></?[A-Za-z](?:[^>=]|=[ \t\n\f\r]*(?:\"[^\"]*(?:\"|\Z)|'[^']*(?:'|\Z))|=)*(?:>|\Z))"
     r"|(?P<bogus><[!?][^>]*>?|</[^A-Za-z][^>]*>?)"
     r"|(?P<text>[^<]+|<)",
     re.S,
@@ -99,6 +113,13 @@ TAG_NAME = re.compile(r"</?([A-Za-z][A-Za-z0-9]*)")
 # cmark-gfm's own blocks carry where they stand in the source, in bytes.
 SOURCEPOS = re.compile(r'\sdata-sourcepos="(\d+):(\d+)-(\d+):(\d+)"')
 HEADINGS = [f"h{level}" for level in range(1, 7)]
+# The elements that a browser shows only right inside another: a table's
+# rows, and a row's cells. Elsewhere it ignores their tags.
+INSIDE = {"tr": "table", "th": "tr", "td": "tr"}
+# The inline elements that change what a mark shown in them means: in code,
+# its bar is no cell's; in a link, its backslash shows as an autolink shows
+# all its text, not as raw HTML.
+INLINE = ["code", "a"]
 
 HOW = (
     "a row of values goes in a values table, under its header, which names answer1 to "
@@ -182,12 +203,13 @@ class Place(NamedTuple):
 
 @dataclass
 class Block:
-    """A block of cmark-gfm's that is open, and how many code elements were
-    open when it opened."""
+    """A block of cmark-gfm's, how many of each INLINE element were open
+    when it opened, and for a heading, whether a block follows it."""
 
     name: str
     place: Place
-    code: int
+    inline: dict
+    followed: bool = False
 
 
 @dataclass
@@ -200,8 +222,7 @@ class Cell:
 @dataclass
 class TableRow:
     line: int
-    start: int  # the columns it spans
-    end: int
+    start: int  # the column at which cmark-gfm places it: its table's
     cells: list = field(default_factory=list)
 
     def texts(self):
@@ -230,11 +251,12 @@ class Mark:
 
 @dataclass
 class Shown:
-    """What GitHub shows of a marked line: the block it shows it in, where
-    that block starts, and the text of its cells, split at the bars shown."""
+    """What GitHub shows of a marked line: as what ("text", "heading" or
+    "html"), in which block (None outside any), and the text of its cells,
+    split at the bars shown."""
 
-    block: str
-    place: Place
+    kind: str
+    block: Block
     cells: list = field(default_factory=list)
 
 
@@ -407,7 +429,8 @@ class Reader:
         """Reads RENDERED as a browser would: its tables, the example of the
         report, and what it shows of each marked line."""
         blocks = []
-        code = 0  # how many code elements are open
+        inline = dict.fromkeys(INLINE, 0)  # how many of each are open
+        heading = None  # the last heading that ended, until a block follows it
         for match in HTML.finditer(rendered):
             kind = match.lastgroup
             token = match.group()
@@ -418,29 +441,43 @@ class Reader:
             elif kind == "tag":
                 name = TAG_NAME.match(token).group(1).lower()
                 place = SOURCEPOS.search(token)
+                ours = place and 0 < int(place.group(1)) <= len(self.lines)
                 if token.startswith("</"):
                     if blocks and blocks[-1].name == name:
                         self.end_cell(None)
                         block = blocks.pop()
-                        code = block.code
+                        inline = dict(block.inline)
+                        if name in HEADINGS:
+                            heading = block
                         self.closed(name, block.place)
-                    elif name == "code":
-                        code = max(code - 1, 0)
-                elif place and 0 < int(place.group(1)) <= len(self.lines):
+                    elif name in inline:
+                        inline[name] = max(inline[name] - 1, 0)
+                elif ours and self.shows(name, blocks):
                     self.end_cell(None)
+                    if heading:
+                        heading.followed = True
+                        heading = None
                     # A rule is the one block of cmark-gfm's with no end tag.
                     if name != "hr":
                         place = Place(*(int(n) for n in place.groups()))
-                        blocks.append(Block(name, place, code))
+                        blocks.append(Block(name, place, dict(inline)))
                         self.opened(name, place)
-                elif name == "code":
-                    code += 1
+                elif name in inline:
+                    inline[name] += 1
             elif kind == "text":
-                self.read_text(html.unescape(token), blocks[-1] if blocks else None, code)
+                block = blocks[-1] if blocks else None
+                self.read_text(html.unescape(token), block, inline)
 
-    def read_text(self, text, block, code):
-        """TEXT, shown in BLOCK, the innermost of cmark-gfm's, in code if
-        CODE is not 0."""
+    @staticmethod
+    def shows(name, blocks):
+        """Whether a browser shows the element NAME as it opens in BLOCKS:
+        not a table's row or cell whose table it does not show, as when a
+        comment hides the table's start."""
+        return name not in INSIDE or bool(blocks) and blocks[-1].name == INSIDE[name]
+
+    def read_text(self, text, block, inline):
+        """TEXT, shown in BLOCK, the innermost of cmark-gfm's, within the
+        INLINE elements open, by name."""
         name = block.name if block else None
         if name in ("table", "tr"):
             return
@@ -456,9 +493,11 @@ class Reader:
             self.add(text[done : mark.start()])
             done = mark.end()
             number = int(mark.group(1))
-            if not code and self.marks[number].bar:
-                shown = "html" if mark.group(2) else "heading" if name in HEADINGS else "text"
-                self.end_cell(number, shown, block.place if block else None)
+            if not inline["code"] and self.marks[number].bar:
+                # An autolink shows its text as written, as raw HTML does.
+                raw = mark.group(2) and not inline["a"]
+                shown = "html" if raw else "heading" if name in HEADINGS else "text"
+                self.end_cell(number, shown, block)
         self.add(text[done:])
 
     def add(self, text):
@@ -469,10 +508,10 @@ class Reader:
             self.end_cell(None)
         self.cell.append(rest)
 
-    def end_cell(self, number, block=None, place=None):
-        """Ends the cell at mark NUMBER, a bar shown in BLOCK, which starts
-        at PLACE, or at a line break or a block if None. The cell is of the
-        line of the mark it follows, or else of NUMBER's."""
+    def end_cell(self, number, kind=None, block=None):
+        """Ends the cell at mark NUMBER, a bar shown as KIND in BLOCK, or at a
+        line break or a block if None. The cell is of the line of the mark it
+        follows, or else of NUMBER's."""
         text = "".join(self.cell)
         self.cell = []
         if self.after is not None and self.marks[self.after].bar == "after":
@@ -480,7 +519,7 @@ class Reader:
         if number is not None and self.marks[number].bar == "before":
             text = text.removesuffix("|")
         if number is not None:
-            self.shown.setdefault(self.marks[number].line, Shown(block, place))
+            self.shown.setdefault(self.marks[number].line, Shown(kind, block))
         owner = self.after if self.after is not None else number
         if owner is not None:
             self.shown[self.marks[owner].line].cells.append(text)
@@ -489,9 +528,9 @@ class Reader:
     def opened(self, name, place):
         if name == "table":
             self.tables.append(Table(place.end_line))
-        elif name == "tr" and self.tables:
-            self.tables[-1].rows.append(TableRow(place.line, place.column, place.end_column))
-        elif name in ("th", "td") and self.tables and self.tables[-1].rows:
+        elif name == "tr":
+            self.tables[-1].rows.append(TableRow(place.line, place.column))
+        elif name in ("th", "td"):
             self.table_cell = Cell(place.column, place.end_column)
             self.tables[-1].rows[-1].cells.append(self.table_cell)
         elif name == "pre":
@@ -507,17 +546,21 @@ class Reader:
             self.code_block = None
 
     def row_source(self, row):
-        """The bytes of ROW's line from where it starts, and how many blanks
-        start it: cmark-gfm places its cells as if there were none."""
-        source = self.marked[row.line - 1].encode()[row.start - 1 :]
-        return source, len(source) - len(source.lstrip(b" \t"))
+        """The bytes of ROW's line, and where in them the row starts: after
+        the blanks and quote markers that start the line. cmark-gfm places
+        every row at its table's column, and a row's cells from there, as if
+        the row started at that column."""
+        line = self.marked[row.line - 1].encode()
+        return line, len(line) - len(line.lstrip(b" \t>"))
 
     def dropped(self, row):
         """What GitHub drops of ROW, past its header's width, or nothing."""
-        source, blanks = self.row_source(row)
+        line, start = self.row_source(row)
+        # A row has a cell of its own, if an empty one, and then those that
+        # cmark-gfm adds to make it as wide as its header.
         kept = [cell for cell in row.cells if cell.start > 0]
-        end = kept[-1].end - row.start + 1 + blanks if kept else 0
-        rest = source[end : row.end - row.start + 1].decode("utf-8", "replace")
+        # The bar after the last cell kept, then what is dropped.
+        rest = line[start + kept[-1].end - row.start + 1 :].decode("utf-8", "replace")
         return MARK.sub("", rest)[1:].strip(" \t")
 
     def read_tables(self):
@@ -569,8 +612,8 @@ class Reader:
         line = table_row.line
         read = read_row(table_row.texts(), where, width)
         if isinstance(read, str):
-            source, blanks = self.row_source(table_row)
-            self.fail(line, read + ("" if source[blanks : blanks + 1] == b"|" else TAKEN_IN))
+            source, start = self.row_source(table_row)
+            self.fail(line, read + ("" if source[start : start + 1] == b"|" else TAKEN_IN))
             return
         values, digits = read
         row = self.rows.setdefault(tuple(values), Row(*values, digits))
@@ -578,8 +621,8 @@ class Reader:
             self.fail(
                 line,
                 f"it gives a = {row.a}, b = {row.b}, c = {row.c}, as line {row.lines[0]} "
-                f"does, but other digits: the test values_{row.a}_{row.b}_{row.c} shows "
-                "the report",
+                f"does, but other digits: the test values_{row.a}_{row.b}_{row.c} tests line "
+                f"{row.lines[0]}'s digits, so this line's are not tested",
             )
             return
         row.lines.append(line)
@@ -590,15 +633,23 @@ class Reader:
         for line, shown in self.shown.items():
             if sum(1 for cell in shown.cells if cell.strip()) < WIDE:
                 continue
-            problem = SHOWN_AS[shown.block]
-            if shown.block == "heading" and not self.atx(shown.place):
-                for under in range(line + 1, len(self.lines) + 1):
-                    underline = UNDERLINE.fullmatch(self.lines[under - 1])
-                    if underline:
-                        text = underline.group(1)
-                        problem = SHOWN_AS["underlined"].format(under=under, text=text)
-                        break
+            problem = SHOWN_AS[shown.kind]
+            if shown.kind == "heading" and not self.atx(shown.block.place):
+                under = self.underline(shown.block)
+                text = UNDERLINE.fullmatch(self.lines[under - 1]).group(1)
+                problem = SHOWN_AS["underlined"].format(under=under, text=text)
             self.fail(line, problem)
+
+    def underline(self, heading):
+        """The line that underlines HEADING, one not written with #.
+        cmark-gfm ends such a heading on the line after its underline, as it
+        reads that line, and so on the underline itself only when it reads
+        no line after it: then no block follows the heading, and its last
+        line is an underline."""
+        line = heading.place.end_line
+        if heading.followed or not UNDERLINE.fullmatch(self.lines[line - 1]):
+            line -= 1
+        return line
 
     def atx(self, place):
         """Whether the heading at PLACE is written with #, not underlined."""

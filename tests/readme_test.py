@@ -115,6 +115,18 @@ def not_utf8(byte):
     )
 
 
+# A table whose start a comment hides, left open in HTML before it and ended
+# in a cell of its first row; a table before it, that its rows must not join.
+HIDDEN_TABLE = (
+    "| p | q |\n|---|---|\n| 1 | 2 |\n\n<div>\n<!-- left open\n</div>\n\n"
+    + HEADER
+    + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | a <!-- note --> |\n"
+    + right(6)
+    + "\n"
+    + right(7)
+    + " and more |\n"
+)
+
 # Each case: a piece of Markdown, text or bytes; the rows it gives, as
 # (lines, values, digits); and the lines that fail, as (line, problem), or
 # (line, problem, text) where the line is shown otherwise than it stands.
@@ -238,6 +250,25 @@ CASES = {
             (9, dropped_values(7, 10, "5 * 3 * 2 is not 10 |")),
         ],
     ),
+    "a row from which GitHub drops cells, in a table indented more or less than its rows": (
+        "  | p | q |\n|---|---|\n| 1 | 2 | 3 |\n   | 1 | 2 | 4 |\n\n"
+        + "> "
+        + HEADER.replace("\n", "\n>", 1)
+        + ">"
+        + RIGHT
+        + " 1 typed twice |\n>    "
+        + right(6)
+        + " and more |\n\n"
+        + "- | p | q |\n  |---|---|\n    | 1 | 2 | 5 |\n",
+        [],
+        [
+            (3, dropped_other(1, 2, "3 |")),
+            (4, dropped_other(1, 2, "4 |")),
+            (8, dropped_values(6, 11, "1 typed twice |")),
+            (9, dropped_values(6, 11, "and more |")),
+            (13, dropped_other(11, 2, "5 |")),
+        ],
+    ),
     "a right row and a typo, each on a line of its own, with its bars or without": (
         "Say:\n\n" + RIGHT + "\n\n" + TYPO + "\n\n5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0\n",
         [],
@@ -302,6 +333,50 @@ CASES = {
             (41, underlined(43, "---")),
         ],
     ),
+    "a heading's underline, after a line that only looks like one, or before one": (
+        RIGHT
+        + "\n    ---\n"
+        + right(6)
+        + "\n---\n---\n\n"
+        + right(7)
+        + "\n===\n===\n\n"
+        + right(8)
+        + "\n---",
+        [],
+        [
+            (1, underlined(4, "---")),
+            (3, underlined(4, "---")),
+            (7, underlined(8, "===")),
+            (11, underlined(12, "---")),
+        ],
+    ),
+    "a heading's underline, with only a blank line and HTML after it": (
+        RIGHT + "\n---\n\n<div>\n</div>\n",
+        [],
+        [(1, underlined(2, "---"))],
+    ),
+    "a link with bars is shown as text, an autolink's too": (
+        "See <http://example.com/a|b|c|d|e|f|g|h|i|j|k>.\n\n"
+        "- <http://example.com/a|b|c|d|e|f|g|h|i|j|k>\n\n"
+        "## <http://example.com/a|b|c|d|e|f|g|h|i|j|k>\n\n"
+        "[a|b|c|d|e|f|g|h|i|j|k](http://example.com)\n",
+        [],
+        [(1, TEXT), (3, TEXT), (5, HEADING), (7, TEXT)],
+    ),
+    "a tag in HTML, as a browser ends it: at a > outside a quoted value, or at the end": (
+        '<div>\n<b x"y>\n'
+        + right(5)
+        + '\n<b title= "x>\n'
+        + right(6)
+        + '">\n</div>\n\n'
+        + HEADER
+        + RIGHT
+        + "\n\n<div>\n<b \n"
+        + right(7)
+        + "\n",
+        [([10], *RIGHT_ROW)],
+        [(3, HTML)],
+    ),
     "a line is split at each bar that no backslash is right before, outside code spans": (
         "| 5 \\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
         "| 5 | `3 | 2` | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
@@ -359,6 +434,11 @@ CASES = {
         [],
         [(1, NEVER_ENDS)],
     ),
+    "a comment that never ends, after a bar on its line": (
+        "<div> a | b <!-- a note\n\n" + RIGHT + "\n",
+        [],
+        [(1, NEVER_ENDS)],
+    ),
     "a comment that never ends after one that ends at once": (
         "<!--><!--\n\n" + HEADER + RIGHT + "\n",
         [],
@@ -368,6 +448,11 @@ CASES = {
         HEADER + RIGHT + "\n\n<div>\n<!-- " + right(6) + "\n\n" + right(7) + "\n",
         [([3], *RIGHT_ROW)],
         [(6, NEVER_ENDS)],
+    ),
+    "a comment that ends in a later table hides the table, whose rows show as text": (
+        HIDDEN_TABLE + "\n" + HIDDEN_TABLE.replace("\n", "\n> ").removesuffix("> "),
+        [],
+        [(12, TEXT), (13, TEXT), (26, TEXT), (27, TEXT)],
     ),
     "a values table that takes in the lines after it": (
         HEADER
@@ -401,7 +486,10 @@ CASES = {
         + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | \U000f0030 | 0 | note |\n"
         + "| 5 | 3 | \u20132 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
         + "| 5 < 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
-        + "| \uff15 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n",
+        + "| \uff15 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
+        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 01 | 0 |\n"
+        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | | 0 |\n"
+        + "   | 902 | 3 | 2 |\n",
         [],
         [
             (3, "it has no cell for answer1: the row has 3 cells and its header 11"),
@@ -420,6 +508,9 @@ CASES = {
             (16, 'c is "\u20132", not an integer; it holds en dash (U+2013)'),
             (17, 'a is "5 < 6", not an integer'),
             (18, 'a is "\uff15", not an integer; it holds fullwidth digit five (U+FF15)'),
+            (19, f'answer6 is "01": {DIGITS}'),
+            (20, f"answer6 is empty: {DIGITS}"),
+            (21, "it has no cell for answer1: the row has 3 cells and its header 11"),
         ],
     ),
     "control characters, bytes that are not UTF-8 and the marks' characters": (
@@ -484,7 +575,7 @@ CASES = {
             (
                 5,
                 "it gives a = 5, b = 3, c = 2, as line 3 does, but other digits: "
-                "the test values_5_3_2 shows the report",
+                "the test values_5_3_2 tests line 3's digits, so this line's are not tested",
             )
         ],
     ),
@@ -523,6 +614,10 @@ class Reader(unittest.TestCase):
         report = "answer1 == 1\nIs everything true? 1\n"
         markdown = "# answers\n\n```\n$ answers\n" + report + "```\n\n```\n$ answers | cat\n```\n"
         self.assertEqual(read(markdown).report, Report(3, report))
+        second = markdown + "```\n$ answers\nanswer2 == 1\n```\n"
+        self.assertEqual(read(second).report, Report(3, report))
+        bars = "answer1 == 1\n| 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 |\n"
+        self.assertEqual(read("```\n$ answers\n" + bars + "```\n").report, Report(1, bars))
         self.assertEqual(read(markdown.replace("\n", "\r\n")).report, Report(3, report))
         indented = "Or:\n\n    $ answers\n    " + report.replace("\n", "\n    ", 1)
         self.assertEqual(read(indented).report, Report(3, report))
