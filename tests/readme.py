@@ -1,81 +1,63 @@
 #!/usr/bin/env python3
-"""Reads the rows of values in README.md as GitHub shows them, through
-cmark-gfm, GitHub's own implementation of its Markdown, and writes them as
-CMake code, which tests/CMakeLists.txt includes to make a test of each.
+"""Reads the rows of values in README.md by one strict form, line by line,
+and writes them as CMake code, which tests/CMakeLists.txt includes to make a
+test of each.
 
-A values table is a table whose header names any of answer1 to answer6. Its
-header must then name a, b, c, answer1 to answer6 and all, each once, in
-any order. Each of its rows gives a, b and c and the digits that the
-report's seven lines then end in; rows with the same values are one test.
-Cells are split as cmark-gfm splits them, and read as GitHub shows them:
-code, emphasis and entities as their text, less HTML tags and comments.
-Other tables are not read, nor is a table whose start a browser does not
-show, hidden in a comment or a tag left open in HTML before it: its rows
-show as text.
+A values table starts after a blank line, or on the first line, with a
+header at the line's first column whose cells are a, b, c, answer1 to
+answer6 and all, in that order, and at most one more, for a note. The line
+under it is its row of dashes, with as many cells. Its rows are the lines
+after that, up to the first blank line. A row starts with | at the line's
+first column and has its header's cells: a, b and c are integers from -1000
+to 1000, written as digits with an optional -, the seven answers are 0 or 1,
+and the note is any text, a | in it written \\|. An HTML comment in a cell
+is hidden, as GitHub hides it. Each set of values is one test.
 
-These fail, each as a test that names its line and says why:
-- a values table's header that lacks one of those names, or has one twice;
-- a row of any table from which GitHub drops cells, those past the width
-  of its header;
-- a row of a values table that cannot be read, or that gives an earlier
-  row's values with other digits; if its line does not start with |, the
-  failure says that a blank line may be missing after the table;
-- outside tables, a line on which GitHub shows ten or more cells that hold
-  something, split at the bars at which a table would split them (a | with
-  no backslash right before it) that GitHub shows as text: outside code
-  spans, code blocks, comments and tags. The failure names what GitHub
-  shows the line in: a line of text, a link's text included; a heading,
-  and the line that underlines it, if one does; or raw HTML;
-- an HTML comment that never ends, which hides all that follows it, as on
-  GitHub: nothing it hides is read;
-- a line that holds a byte that is not UTF-8, then read as U+FFFD, as a
-  UTF-8 reader shows it, or a character that the reader marks lines with.
-The code block that starts with "$ answers" is the example of the report.
+Lines are split into cells as GitHub splits a table's rows: at each | with
+no backslash right before it, less a | that starts or ends the line. What
+starts a line in a quote or a list, > and list markers, is not part of it.
 
-One reading decides it all: the README goes to cmark-gfm once, with raw
-HTML kept, as GitHub shows it, and the HTML that comes back is read as a
-browser reads it: a comment or a tag that has no end runs to the end of the
-input, and in a tag, a quote opens a value only after an =. Before that,
-each bar of a line with enough bars for ten cells, and each start of an
-HTML comment, is given a mark, a number between U+2E28 and U+2E29, so that
-what GitHub shows of it can be found. The marks are punctuation, as | is,
-so they change no emphasis, and each stands where it adds no cell: after
-its bar, or before a bar that ends the line. A line of only bars, dashes,
-colons, blanks and >, as a table's row of dashes is, would be broken by a
-mark: it is not marked, and so never fails. A mark holds the escape "\\.",
-which shows as "." but in raw HTML, code and an autolink's text, and so
-tells raw HTML from a list item's text.
+These fail, each as a test that names its line, says what is wrong and how
+to mend it:
+- a header that names any of answer1 to answer6 but is not of the strict
+  form; the lines under it, up to a blank line, make no test;
+- a row of a values table that does not read, or that gives an earlier
+  row's values with other digits;
+- a row of any other table with more cells than its header, whose last cells
+  GitHub drops;
+- outside tables, code and comments, a line of ten or more cells of which
+  three or more are integers: a row put anywhere else;
+- an HTML comment that never ends, and a byte that is not UTF-8.
 
-Where cmark-gfm places a thing elsewhere than it stands, the reader finds
-it: a table that ends a paragraph has its header placed on the paragraph's
-first line, so the header is placed by the first row; every row is placed
-at its table's column, so a row is cut from its own line, after the blanks
-and quote markers that start it; and a heading underlined with = or - ends
-on the line after its underline, or on the underline itself when nothing
-follows it.
+Never read: fenced code blocks (``` or ~~~), lines indented by four blanks or
+more after a blank line, HTML comments (from <!-- to -->, outside code),
+code spans (read within their line) and every other line and table. Another
+table is a line followed by a row of dashes with as many cells, and its rows
+run to a blank line, or to a line that starts a heading, a quote or a list
+item, a code block or a comment. The
+first code block whose first line is "$ answers" is the example of the
+report.
 
 Lines are numbered as a text editor numbers them: they end at LF, CRLF or
 CR. What a message shows of a line has its control characters written as
 escapes.
 
-usage: tests/readme.py CMARK_GFM README.md
+usage: tests/readme.py README.md
 """
 
-import html
 import os
 import re
-import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
-from typing import NamedTuple
 
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
 VALUES = COLUMNS[:3]
 DIGITS = COLUMNS[3:]
 ANSWERS = COLUMNS[3:9]
-# A line of this many cells is taken for a row: a row has ten, and a note.
+# A line of this many cells, this many of them integers, reads as a row.
 WIDE = 10
+INTEGERS = 3
 # Within this range a * b * c fits in a 32-bit int for any three values, so
 # no condition overflows.
 LARGEST = 1000
@@ -83,83 +65,78 @@ RANGE = (
     f"each value must be from -{LARGEST} to {LARGEST}, "
     "so that a * b * c fits in an int whatever the other two are"
 )
-INTEGER = re.compile(r"[+-]?[0-9]+")
+INTEGER = re.compile(r"-?[0-9]+")
 LINE_END = re.compile(rb"(\r\n|\r|\n)")
-# A bar at which cmark-gfm splits a table's cells.
+# A bar at which GitHub splits a table's row into cells.
 BAR = re.compile(r"(?<!\\)\|")
-# A line that could be a table's row of dashes, which a mark would break.
-DASHES = re.compile(r"[-|: \t>]*")
-# A comment's start that a mark after it leaves a comment's start.
-COMMENT = re.compile(r"<!--(?!-?>)")
-OPEN, CLOSE = "\u2e28", "\u2e29"
-# A mark: its number, and the backslash of its escape where that shows.
-MARK = re.compile(f"{OPEN}([0-9]+)(\\\\?)\\.{CLOSE}")
-# The underline of a heading: a line of = or of -.
-UNDERLINE = re.compile(r"[ \t>]*(=+|-+)[ \t]*")
+DASHES = re.compile(r":?-+:?")
+# What starts a line in a quote or a list: > markers, list markers, blanks.
+CONTAINER = re.compile(r"(?:[ \t]*(?:>|(?:[-+*]|[0-9]{1,9}[.)])(?=[ \t]|$)))*[ \t]*")
+# What starts a line that ends another table: a heading, a list item, or a
+# code block or a comment.
+BREAK = re.compile(r"#{1,6}(?:[ \t]|$)|`{3}|~{3}|<!--")
+LIST_ITEM = re.compile(r"(?:^|[ \t>])(?:[-+*]|[0-9]{1,9}[.)])(?=[ \t]|$)")
+# A fence that opens a code block; after backticks, its info string holds
+# none.
+FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
+# A comment ends at the first --> after its <!, so <!--> is one.
+COMMENT = re.compile(r"<!(?=--).*?-->")
+COMMENT_START = "<!--"
+COMMENT_END = "-->"
+# Outside tables: an escape, a run of backticks, a comment's start, a bar,
+# and the text between them.
+INLINE = re.compile(r"\\[!-/:-@\[-`{-~]|`+|<!--|\||[^\\`<|]+|[\\<]")
+TICKS = re.compile(r"`+")
 # The line that opens the example of the report.
-REPORT_COMMAND = "$ answers\n"
+REPORT_COMMAND = "$ answers"
 
-# HTML as a browser splits it: a comment, a tag, a bogus comment, text. A
-# comment or a tag with no end of its own ends with the input; in a tag, a
-# quote opens a value only right after an = (and blanks).
-HTML = re.compile(
-    r"(?P<comment><!--(?:-?>|.*?(?:--!?>|(?P<open>\Z))))"
-    r"|(?P<tag></?[A-Za-z](?:[^>=]|=[ \t\n\f\r]*(?:\"[^\"]*(?:\"|\Z)|'[^']*(?:'|\Z))|=)*(?:>|\Z))"
-    r"|(?P<bogus><[!?][^>]*>?|</[^A-Za-z][^>]*>?)"
-    r"|(?P<text>[^<]+|<)",
-    re.S,
+HEADER_IS = (
+    "a header that names any of answer1 to answer6 is a values table's, whose form is strict"
 )
-TAG_NAME = re.compile(r"</?([A-Za-z][A-Za-z0-9]*)")
-# cmark-gfm's own blocks carry where they stand in the source, in bytes.
-SOURCEPOS = re.compile(r'\sdata-sourcepos="(\d+):(\d+)-(\d+):(\d+)"')
-HEADINGS = [f"h{level}" for level in range(1, 7)]
-# The elements that a browser shows only right inside another: a table's
-# rows, and a row's cells. Elsewhere it ignores their tags.
-INSIDE = {"tr": "table", "th": "tr", "td": "tr"}
-# The inline elements that change what a mark shown in them means: in code,
-# its bar is no cell's; in a link, its backslash shows as an autolink shows
-# all its text, not as raw HTML.
-INLINE = ["code", "a"]
-
-HOW = (
-    "a row of values goes in a values table, under its header, which names answer1 to "
-    "answer6, and the row of dashes under that"
+HEADER_AT = (
+    "it must start with | at the line's first column: a values table is not indented, nor in a "
+    "quote or a list"
 )
-SHOWN_AS = {
-    "text": f"GitHub shows it as a line of text: {HOW}",
-    "heading": f"GitHub shows it as a heading: {HOW}",
-    "underlined": (
-        'GitHub shows it as a heading, since line {under}, "{text}", underlines it: leave a '
-        f"blank line before line {{under}}; {HOW}"
-    ),
-    "html": f"GitHub shows it as raw HTML: {HOW}, outside the HTML and after a blank line",
-}
-DROPPED = (
-    "it has more cells than its header, line {header}, which has {width}, so GitHub drops "
-    'the rest, "{rest}"'
+HEADER_AFTER = "it needs a blank line before it"
+HEADER_NAMES = (
+    "its cells must be a, b, c, answer1 to answer6 and all, in that order, and at most one more, "
+    "for a note"
 )
-DROPPED_VALUES = DROPPED + ": give the row one cell for each column, and write a | in a note as \\|"
-DROPPED_OTHER = (
-    DROPPED + ": a row of values under this table needs a blank line before it, to end the "
-    "table, and a values table's header above it; a | in a cell is written \\|"
+HEADER_DASHES = (
+    "the line under it must be its row of dashes, starting with | at the line's first column, "
+    "with a cell such as --- for each of its {width}"
 )
-TAKEN_IN = (
-    "; the line does not start with |, so it may be a line that the table takes in because no "
-    "blank line ends it: leave a blank line after the table"
+NOT_A_ROW = (
+    "it does not start with |, so it is no row of the values table above it, whose rows run to "
+    "the first blank line: start a row with | at the line's first column, or leave a blank line "
+    "before this line, to end the table"
+)
+INDENTED = "it is indented: a row of a values table starts with | at the line's first column"
+CELLS = "it has {count} cells, and its header, line {header}, has {width}"
+DROPS = ', so GitHub drops the rest, "{rest}"'
+CELLS_MEND = (
+    ": give the row a cell for each of its header's, the note's too, and write a | in a note as \\|"
+)
+OTHER_MEND = (
+    ": a row of values under this table needs a blank line before it, to end the table, and a "
+    "values table's header above it; a | in a cell is written \\|"
+)
+NOT_INTEGER = ": write it in digits, with a - before them if it is below zero"
+DIGIT = "the digits are 0 and 1, for false and true"
+ELSEWHERE = (
+    f"it has {WIDE} cells or more, {INTEGERS} or more of them integers, as a row of values has, "
+    "but it is not in a values table, so nothing tests it: a row goes under a values table's last "
+    "row, with | at the line's first column, and an example of one in a code block"
 )
 NEVER_ENDS = (
     "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
     "with -->"
 )
-NEEDS = (
-    "a header that names any of answer1 to answer6 is a values table's, and needs each of a, b, "
-    "c, answer1 to answer6 and all once: "
+NOT_UTF8 = (
+    "it holds the byte 0x{byte:02X}, which is not UTF-8, so what GitHub shows of it cannot be "
+    "known: save the file as UTF-8"
 )
-USAGE = "usage: tests/readme.py CMARK_GFM README.md"
-
-
-class CannotRead(Exception):
-    """cmark-gfm cannot read the README: the message says why."""
+USAGE = "usage: tests/readme.py README.md"
 
 
 @dataclass
@@ -191,73 +168,23 @@ class Reading:
     report: Report = None
 
 
-class Place(NamedTuple):
-    """Where a block of cmark-gfm's stands: lines and columns from 1, the
-    columns in bytes."""
-
-    line: int
-    column: int
-    end_line: int
-    end_column: int
-
-
-@dataclass
-class Block:
-    """A block of cmark-gfm's, how many of each INLINE element were open
-    when it opened, and for a heading, whether a block follows it."""
-
-    name: str
-    place: Place
-    inline: dict
-    followed: bool = False
-
-
-@dataclass
-class Cell:
-    start: int  # the columns it spans; 0 for one that cmark-gfm adds to a short row
-    end: int
-    text: list = field(default_factory=list)
-
-
-@dataclass
-class TableRow:
-    line: int
-    start: int  # the column at which cmark-gfm places it: its table's
-    cells: list = field(default_factory=list)
-
-    def texts(self):
-        """The text of each cell of the source, less those cmark-gfm adds."""
-        return ["".join(cell.text).strip(" \t") for cell in self.cells if cell.start > 0]
-
-
 @dataclass
 class Table:
-    end: int  # the line it ends on
-    rows: list = field(default_factory=list)  # each a TableRow, the header's first
-
-    def header_line(self):
-        """The line of the header: two above the first row, or one above the
-        row of dashes that ends a table without rows. When a table ends a
-        paragraph, cmark-gfm places its header on the paragraph's first
-        line, but its rows where they are."""
-        return self.rows[1].line - 2 if len(self.rows) > 1 else self.end - 1
+    kind: str  # "values", "other", or "broken": a values table's header that fails
+    header: int  # the header's line
+    width: int  # its cells
+    quotes: int = 0  # how many quotes it is in
+    dashes: int = None  # the line of its row of dashes, if it has one
+    failure: Failure = None  # a broken header's, to which its lines are added
+    lines: list = field(default_factory=list)  # a broken header's lines under it
 
 
 @dataclass
-class Mark:
+class Fence:
+    mark: str  # its backticks or tildes
     line: int
-    bar: str  # where its bar is: "before" or "after" it; "" for a comment's start
-
-
-@dataclass
-class Shown:
-    """What GitHub shows of a marked line: as what ("text", "heading" or
-    "html"), in which block (None outside any), and the text of its cells,
-    split at the bars shown."""
-
-    kind: str
-    block: Block
-    cells: list = field(default_factory=list)
+    first: bool  # whether it opens at the line's first column
+    text: list = field(default_factory=list)  # its lines, for the report's example
 
 
 def visible(text):
@@ -298,10 +225,10 @@ def quoted(cell):
 def read_value(column, cell):
     """CELL as the integer of COLUMN, or a string that says what is wrong."""
     if not INTEGER.fullmatch(cell):
-        return f"{column} is {quoted(cell)}, not an integer{holding(cell)}"
+        return f"{column} is {quoted(cell)}, not an integer{holding(cell)}{NOT_INTEGER}"
     # Leading zeros aside, a value of more digits than the largest is out of
     # range, however many it has: int() refuses thousands of digits.
-    digits = cell.lstrip("+-").lstrip("0") or "0"
+    digits = cell.lstrip("-").lstrip("0") or "0"
     if len(digits) > len(str(LARGEST)) or int(digits) > LARGEST:
         shown = cell if len(cell) <= 20 else f"a number of {len(digits)} digits"
         return f"{column} is {shown}: {RANGE}"
@@ -312,358 +239,304 @@ def read_digit(column, cell):
     """CELL as the digit of COLUMN, or a string that says what is wrong."""
     if cell in ("0", "1"):
         return cell
-    return f"{column} is {quoted(cell)}: the digits are 0 and 1, for false and true{holding(cell)}"
+    return f"{column} is {quoted(cell)}: {DIGIT}{holding(cell)}"
 
 
-def read_row(cells, where, width):
-    """(values, digits) from CELLS, the text of the cells of a row of a
-    values table, whose column of each of COLUMNS is WHERE and whose header
-    has WIDTH columns; or a string that says what is wrong with it."""
-    count = f"the row has {len(cells)} cell{'' if len(cells) == 1 else 's'} and its header {width}"
-    for column in sorted(COLUMNS, key=where.get):
-        if where[column] >= len(cells):
-            return f"it has no cell for {column}: {count}"
-    read = {column: read_value(column, cells[where[column]]) for column in VALUES}
-    read.update({column: read_digit(column, cells[where[column]]) for column in DIGITS})
-    for column, value in read.items():
-        if isinstance(value, str) and value not in ("0", "1"):
-            # In the last cell of a short row, a word may be the note, moved
-            # into the column before it by a cell left out.
-            last = where[column] == len(cells) - 1 and len(cells) < width
-            return value + (f"; {count}" if last else "")
-    return [read[column] for column in VALUES], "".join(read[column] for column in DIGITS)
+def split(text):
+    """TEXT's cells, as GitHub splits a table's row, and where each ends:
+    the place of the bar after it, or the end of TEXT; None if it has no
+    bar."""
+    bars = [bar.start() for bar in BAR.finditer(text)]
+    if not bars:
+        return None
+    starts = [0] + [at + 1 for at in bars]
+    ends = bars + [len(text)]
+    cells = [(text[start:end].strip(" \t"), end) for start, end in zip(starts, ends)]
+    # A bar that starts or ends the line adds no cell.
+    if not cells[0][0]:
+        cells = cells[1:]
+    if cells and not cells[-1][0]:
+        cells = cells[:-1]
+    return cells
 
 
-def render(markdown, cmark):
-    """MARKDOWN as cmark-gfm renders it in HTML, with the place of each
-    block, the tables and struck text of GitHub's, and raw HTML kept."""
-    command = [cmark, "--sourcepos", "-e", "table", "-e", "strikethrough", "--unsafe", "-t", "html"]
-    try:
-        done = subprocess.run(command, input=markdown, capture_output=True)
-    except OSError as e:
-        raise CannotRead(f"cannot run {cmark}: {e.strerror}") from e
-    if done.returncode != 0:
-        said = done.stderr.decode("utf-8", "replace").strip() or "nothing"
-        status = done.returncode
-        ended = f"was killed by signal {-status}" if status < 0 else f"exited with status {status}"
-        raise CannotRead(f"{cmark} cannot read it: it {ended}, and said: {said}")
-    return done.stdout.decode("utf-8", "replace")
+def is_dashes(cells):
+    return bool(cells) and all(DASHES.fullmatch(cell) for cell, _ in cells)
+
+
+def indent(text):
+    """How many columns of blanks start TEXT, a tab reaching the next
+    multiple of four."""
+    width = 0
+    for ch in text:
+        if ch == " ":
+            width += 1
+        elif ch == "\t":
+            width += 4 - width % 4
+        else:
+            break
+    return width
 
 
 def lines_named(lines):
     if len(lines) == 1:
         return f"line {lines[0]}"
+    if lines == list(range(lines[0], lines[-1] + 1)):
+        return f"lines {lines[0]} to {lines[-1]}"
     return "lines " + ", ".join(str(line) for line in lines[:-1]) + f" and {lines[-1]}"
 
 
 class Reader:
-    """One reading of a README: its lines, as they stand and as marked, and
-    what the HTML that cmark-gfm makes of it shows."""
+    """One pass over a README's lines, in order."""
 
-    def __init__(self, markdown, cmark):
+    def __init__(self, markdown):
         self.failures = []
-        self.marks = []
-        parts = LINE_END.split(markdown)
-        self.lines = [self.decoded(number, raw) for number, raw in enumerate(parts[::2], 1)]
-        self.marked = [self.with_marks(number, line) for number, line in enumerate(self.lines, 1)]
-        parts[::2] = [line.encode() for line in self.marked]
-        self.tables = []
         self.rows = {}  # Row, by its values
-        self.shown = {}  # Shown, by the number of the line
         self.report = None
-        self.table_cell = None  # the Cell being read
-        self.code_block = None  # the text of the one being read
-        self.cell = []  # the text shown since the last bar shown or line break
-        self.after = None  # the mark of that bar, or None
-        self.read_html(render(b"".join(parts), cmark))
-
-    def fail(self, line, problem):
-        self.failures.append(Failure(line, problem, visible(self.lines[line - 1])))
+        self.fence = None  # the code block open, a Fence
+        self.code = False  # whether the last line read was indented code
+        self.comment = None  # the line on which an open comment starts
+        self.table = None  # the table open, a Table
+        self.blank = True  # whether the last line was blank, as before the first
+        self.dashes = None  # the line of the open table's row of dashes
+        self.lines = [
+            self.decoded(n, raw) for n, raw in enumerate(LINE_END.split(markdown)[::2], 1)
+        ]
 
     def decoded(self, number, raw):
-        """Line NUMBER, the bytes RAW, as text, failing it if it holds a
-        byte that is not UTF-8 or a mark's character."""
-        line = raw.decode("utf-8", "replace")
-        problems = []
+        """RAW, line NUMBER, decoded; a byte that is not UTF-8 fails, and is
+        read as U+FFFD."""
         try:
-            raw.decode()
+            return raw.decode()
         except UnicodeDecodeError as e:
-            problems.append(
-                f"it holds the byte 0x{raw[e.start]:02X}, which is not UTF-8, so what GitHub "
-                "shows of it cannot be known: save the file as UTF-8"
-            )
-        for ch in (OPEN, CLOSE):
-            if ch in line:
-                problems.append(
-                    f"it holds {described(ch)}, which the reader marks lines with: write it as "
-                    f"&#x{ord(ch):X};"
-                )
-        self.failures += [Failure(number, problem, visible(line)) for problem in problems]
-        return line.replace(OPEN, "\ufffd").replace(CLOSE, "\ufffd")
+            line = raw.decode("utf-8", "replace")
+            self.fail(number, NOT_UTF8.format(byte=raw[e.start]), line)
+            return line
 
-    def mark(self, line, bar):
-        self.marks.append(Mark(line, bar))
-        return f"{OPEN}{len(self.marks) - 1}\\.{CLOSE}"
+    def fail(self, number, problem, line=None):
+        failure = Failure(
+            number, problem, visible(self.lines[number - 1] if line is None else line)
+        )
+        self.failures.append(failure)
+        return failure
 
-    def with_marks(self, number, line):
-        """LINE with a mark after each start of a comment, and at each bar if
-        it has enough of them for ten cells."""
-        marks = [(start.end(), self.mark(number, "")) for start in COMMENT.finditer(line)]
-        bars = [bar.start() for bar in BAR.finditer(line)]
-        if len(bars) >= WIDE - 1 and not DASHES.fullmatch(line):
-            for at in bars:
-                if at == bars[-1] and not line[at + 1 :].strip(" \t"):
-                    # After a bar that ends the line, a mark would add a cell.
-                    marks.append((at, self.mark(number, "after")))
-                else:
-                    marks.append((at + 1, self.mark(number, "before")))
-        marks.sort(key=lambda mark: mark[0])
-        pieces = []
-        done = 0
-        for at, text in marks:
-            pieces += [line[done:at], text]
-            done = at
-        return "".join(pieces) + line[done:]
+    def read(self):
+        for number, line in enumerate(self.lines, 1):
+            self.read_line(number, line)
+            self.blank = not line.strip(" \t")
+        self.end_table()
+        if self.comment is not None:
+            self.fail(self.comment, NEVER_ENDS)
 
-    def read_html(self, rendered):
-        """Reads RENDERED as a browser would: its tables, the example of the
-        report, and what it shows of each marked line."""
-        blocks = []
-        inline = dict.fromkeys(INLINE, 0)  # how many of each are open
-        heading = None  # the last heading that ended, until a block follows it
-        for match in HTML.finditer(rendered):
-            kind = match.lastgroup
-            token = match.group()
-            if kind == "comment" and match.group("open") is not None:
-                mark = MARK.search(token)
-                if mark:
-                    self.fail(self.marks[int(mark.group(1))].line, NEVER_ENDS)
-            elif kind == "tag":
-                name = TAG_NAME.match(token).group(1).lower()
-                place = SOURCEPOS.search(token)
-                ours = place and 0 < int(place.group(1)) <= len(self.lines)
-                if token.startswith("</"):
-                    if blocks and blocks[-1].name == name:
-                        self.end_cell(None)
-                        block = blocks.pop()
-                        inline = dict(block.inline)
-                        if name in HEADINGS:
-                            heading = block
-                        self.closed(name, block.place)
-                    elif name in inline:
-                        inline[name] = max(inline[name] - 1, 0)
-                elif ours and self.shows(name, blocks):
-                    self.end_cell(None)
-                    if heading:
-                        heading.followed = True
-                        heading = None
-                    # A rule is the one block of cmark-gfm's with no end tag.
-                    if name != "hr":
-                        place = Place(*(int(n) for n in place.groups()))
-                        blocks.append(Block(name, place, dict(inline)))
-                        self.opened(name, place)
-                elif name in inline:
-                    inline[name] += 1
-            elif kind == "text":
-                block = blocks[-1] if blocks else None
-                self.read_text(html.unescape(token), block, inline)
+    def read_line(self, number, line):
+        if self.fence:
+            self.in_fence(line)
+            return
+        if self.comment is not None:
+            end = line.find(COMMENT_END)
+            if end >= 0:
+                self.comment = None
+                self.inline(number, line[end + len(COMMENT_END) :])
+            return
+        content = line[CONTAINER.match(line).end() :]
+        if self.table:
+            if self.in_table(number, line, content):
+                return
+            self.end_table()
+        if not line.strip(" \t"):
+            return
+        if indent(line) >= 4 and (self.blank or self.code):
+            self.code = True
+            return
+        self.code = False
+        fence = FENCE.fullmatch(content)
+        if fence:
+            first = content == line
+            self.fence = Fence(fence.group(1) or fence.group(2), number, first)
+            return
+        cells = split(content)
+        if cells and self.read_header(number, line, content, cells):
+            return
+        self.inline(number, content)
+
+    def in_fence(self, line):
+        content = line[CONTAINER.match(line).end() :]
+        mark = self.fence.mark
+        if content.startswith(mark) and not content.lstrip(mark[0]).strip(" \t"):
+            text = self.fence.text
+            if self.report is None and text and text[0] == REPORT_COMMAND:
+                self.report = Report(self.fence.line, "".join(line + "\n" for line in text[1:]))
+            self.fence = None
+        elif self.fence.first:
+            self.fence.text.append(line)
+
+    def next_cells(self, number):
+        """The cells of the line after NUMBER, less what starts it in a quote
+        or a list, and whether it starts with | at the line's first column."""
+        if number >= len(self.lines):
+            return None, False
+        line = self.lines[number]
+        return split(line[CONTAINER.match(line).end() :]), line.startswith("|")
+
+    def read_header(self, number, line, content, cells):
+        """Opens the table that LINE heads, if it heads one, and says
+        whether it does."""
+        names = [cell for cell, _ in cells]
+        quotes = line[: len(line) - len(content)].count(">")
+        dashes, first = self.next_cells(number)
+        problems = []
+        table_shaped = content.startswith("|") or is_dashes(dashes)
+        if table_shaped and any(name in ANSWERS for name in names):
+            if content != line or not line.startswith("|"):
+                problems.append(HEADER_AT)
+            if not self.blank:
+                problems.append(HEADER_AFTER)
+            wrong = self.wrong_names(names)
+            if wrong:
+                problems.append(f"{HEADER_NAMES}: {wrong}")
+            if not (first and is_dashes(dashes) and len(dashes) == len(cells)):
+                problems.append(HEADER_DASHES.format(width=len(cells)))
+            kind = "broken" if problems else "values"
+        elif is_dashes(dashes) and len(dashes) == len(cells):
+            kind = "other"
+        else:
+            return False
+        under = number + 1 if is_dashes(dashes) else None
+        self.table = Table(kind, number, len(cells), quotes, under)
+        if problems:
+            self.table.failure = self.fail(number, f"{HEADER_IS}: " + "; ".join(problems))
+        return True
 
     @staticmethod
-    def shows(name, blocks):
-        """Whether a browser shows the element NAME as it opens in BLOCKS:
-        not a table's row or cell whose table it does not show, as when a
-        comment hides the table's start."""
-        return name not in INSIDE or bool(blocks) and blocks[-1].name == INSIDE[name]
+    def wrong_names(names):
+        """What is wrong with NAMES as a values table's header, or nothing."""
+        for at, column in enumerate(COLUMNS):
+            if at >= len(names):
+                return f"it has no cell for {column}"
+            if names[at] != column:
+                return f"cell {at + 1} is {quoted(names[at])}, where {column} belongs"
+        if len(names) > len(COLUMNS) + 1:
+            return f"it has {len(names)} cells"
+        return ""
 
-    def read_text(self, text, block, inline):
-        """TEXT, shown in BLOCK, the innermost of cmark-gfm's, within the
-        INLINE elements open, by name."""
-        name = block.name if block else None
-        if name in ("table", "tr"):
+    def in_table(self, number, line, content):
+        """Reads LINE as a line of the table open, and says whether it is
+        one."""
+        table = self.table
+        if number == table.dashes:
+            return True
+        if table.kind == "values":
+            if not line.strip(" \t"):
+                return False
+            self.read_row(number, line)
+            return True
+        start = line[: len(line) - len(content)]
+        if (
+            not content.strip(" \t")
+            or BREAK.match(content)
+            or LIST_ITEM.search(start)
+            or start.count(">") != table.quotes
+        ):
+            return False
+        if table.kind == "broken":
+            table.lines.append(number)
+            return True
+        cells = split(content)
+        if cells and len(cells) > table.width:
+            problem = CELLS.format(count=len(cells), header=table.header, width=table.width)
+            rest = content[cells[table.width - 1][1] + 1 :].strip(" \t")
+            self.fail(number, problem + DROPS.format(rest=visible(rest)) + OTHER_MEND)
+        return True
+
+    def end_table(self):
+        table = self.table
+        if table and table.kind == "broken" and table.lines:
+            table.failure.problem += (
+                f"; until it is, the lines under it, {lines_named(table.lines)}, make no test"
+            )
+        self.table = None
+
+    def read_row(self, number, line):
+        """Reads LINE, a row of the values table open."""
+        table = self.table
+        if not line.startswith("|"):
+            self.fail(number, INDENTED if line.lstrip(" \t").startswith("|") else NOT_A_ROW)
             return
-        if name in ("th", "td"):
-            if self.table_cell is not None:
-                self.table_cell.text.append(MARK.sub("", text))
+        cells = split(line)
+        if len(cells) != table.width:
+            problem = CELLS.format(count=len(cells), header=table.header, width=table.width)
+            if len(cells) > table.width:
+                rest = line[cells[table.width - 1][1] + 1 :].strip(" \t")
+                problem += DROPS.format(rest=visible(rest))
+            self.fail(number, problem + CELLS_MEND)
             return
-        if self.code_block is not None:
-            self.code_block.append(MARK.sub("", text))
+        texts = [COMMENT.sub("", cell).strip(" \t") for cell, _ in cells]
+        read = [read_value(column, text) for column, text in zip(VALUES, texts)]
+        read += [read_digit(column, text) for column, text in zip(DIGITS, texts[3:])]
+        wrong = next((r for r in read if isinstance(r, str) and r not in ("0", "1")), None)
+        if wrong:
+            self.fail(number, wrong)
             return
-        done = 0
-        for mark in MARK.finditer(text):
-            self.add(text[done : mark.start()])
-            done = mark.end()
-            number = int(mark.group(1))
-            if not inline["code"] and self.marks[number].bar:
-                # An autolink shows its text as written, as raw HTML does.
-                raw = mark.group(2) and not inline["a"]
-                shown = "html" if raw else "heading" if name in HEADINGS else "text"
-                self.end_cell(number, shown, block)
-        self.add(text[done:])
-
-    def add(self, text):
-        """Adds TEXT to the cell, ending it at each line break."""
-        *ended, rest = text.split("\n")
-        for line in ended:
-            self.cell.append(line)
-            self.end_cell(None)
-        self.cell.append(rest)
-
-    def end_cell(self, number, kind=None, block=None):
-        """Ends the cell at mark NUMBER, a bar shown as KIND in BLOCK, or at a
-        line break or a block if None. The cell is of the line of the mark it
-        follows, or else of NUMBER's."""
-        text = "".join(self.cell)
-        self.cell = []
-        if self.after is not None and self.marks[self.after].bar == "after":
-            text = text.removeprefix("|")
-        if number is not None and self.marks[number].bar == "before":
-            text = text.removesuffix("|")
-        if number is not None:
-            self.shown.setdefault(self.marks[number].line, Shown(kind, block))
-        owner = self.after if self.after is not None else number
-        if owner is not None:
-            self.shown[self.marks[owner].line].cells.append(text)
-        self.after = number
-
-    def opened(self, name, place):
-        if name == "table":
-            self.tables.append(Table(place.end_line))
-        elif name == "tr":
-            self.tables[-1].rows.append(TableRow(place.line, place.column))
-        elif name in ("th", "td"):
-            self.table_cell = Cell(place.column, place.end_column)
-            self.tables[-1].rows[-1].cells.append(self.table_cell)
-        elif name == "pre":
-            self.code_block = []
-
-    def closed(self, name, place):
-        if name in ("th", "td"):
-            self.table_cell = None
-        elif name == "pre" and self.code_block is not None:
-            text = "".join(self.code_block)
-            if self.report is None and text.startswith(REPORT_COMMAND):
-                self.report = Report(place.line, text[len(REPORT_COMMAND) :])
-            self.code_block = None
-
-    def row_source(self, row):
-        """The bytes of ROW's line, and where in them the row starts: after
-        the blanks and quote markers that start the line. cmark-gfm places
-        every row at its table's column, and a row's cells from there, as if
-        the row started at that column."""
-        line = self.marked[row.line - 1].encode()
-        return line, len(line) - len(line.lstrip(b" \t>"))
-
-    def dropped(self, row):
-        """What GitHub drops of ROW, past its header's width, or nothing."""
-        line, start = self.row_source(row)
-        # A row has a cell of its own, if an empty one, and then those that
-        # cmark-gfm adds to make it as wide as its header.
-        kept = [cell for cell in row.cells if cell.start > 0]
-        # The bar after the last cell kept, then what is dropped.
-        rest = line[start + kept[-1].end - row.start + 1 :].decode("utf-8", "replace")
-        return MARK.sub("", rest)[1:].strip(" \t")
-
-    def read_tables(self):
-        """Reads the rows of the values tables, in their order, failing the
-        headers and the rows that are wrong."""
-        for table in self.tables:
-            if not table.rows:
-                continue
-            header, *rows = table.rows
-            names = header.texts()
-            width = len(names)
-            values = any(name in ANSWERS for name in names)
-            where = None
-            if values:
-                lines = [row.line for row in rows]
-                where = self.values_header(table.header_line(), names, lines)
-            for row in rows:
-                rest = self.dropped(row)
-                if rest:
-                    wrong = (DROPPED_VALUES if values else DROPPED_OTHER).format(
-                        header=table.header_line(), width=width, rest=rest
-                    )
-                    self.fail(row.line, wrong)
-                elif where:
-                    self.read_values_row(row, where, width)
-
-    def values_header(self, line, names, rows):
-        """Where each of COLUMNS is in NAMES, the header of a values table on
-        LINE, whose rows are on ROWS; or None, failing the header, if it
-        lacks one or has one twice."""
-        lacks = [column for column in COLUMNS if column not in names]
-        twice = [column for column in COLUMNS if names.count(column) > 1]
-        if not lacks and not twice:
-            return {column: names.index(column) for column in COLUMNS}
-        wrong = []
-        if lacks:
-            wrong.append("it lacks " + " and ".join(lacks))
-        if twice:
-            wrong.append("it has " + " and ".join(twice) + " more than once")
-        problem = NEEDS + ", and ".join(wrong)
-        if rows:
-            problem += f"; until it does, its rows, {lines_named(rows)}, are not tested"
-        self.fail(line, problem)
-        return None
-
-    def read_values_row(self, table_row, where, width):
-        """Reads TABLE_ROW of a values table, whose column of each of
-        COLUMNS is WHERE and whose header has WIDTH columns."""
-        line = table_row.line
-        read = read_row(table_row.texts(), where, width)
-        if isinstance(read, str):
-            source, start = self.row_source(table_row)
-            self.fail(line, read + ("" if source[start : start + 1] == b"|" else TAKEN_IN))
-            return
-        values, digits = read
+        values, digits = read[:3], "".join(read[3:])
         row = self.rows.setdefault(tuple(values), Row(*values, digits))
         if row.digits != digits:
             self.fail(
-                line,
+                number,
                 f"it gives a = {row.a}, b = {row.b}, c = {row.c}, as line {row.lines[0]} "
                 f"does, but other digits: the test values_{row.a}_{row.b}_{row.c} tests line "
                 f"{row.lines[0]}'s digits, so this line's are not tested",
             )
             return
-        row.lines.append(line)
+        row.lines.append(number)
 
-    def read_lines(self):
-        """Fails each marked line on which GitHub shows ten cells or more
-        that hold something."""
-        for line, shown in self.shown.items():
-            if sum(1 for cell in shown.cells if cell.strip()) < WIDE:
+    def inline(self, number, text):
+        """Reads TEXT, a line outside tables and code, or what follows a
+        comment's end on it: fails it if it reads as a row of values, and
+        opens a comment that does not end on it."""
+        # A code span runs from a run of backticks to the next run of as
+        # many: where each run that has one ends.
+        runs = [(run.start(), len(run.group())) for run in TICKS.finditer(text)]
+        span_end = {}
+        ends = {}
+        for start, length in reversed(runs):
+            if length in ends:
+                span_end[start] = ends[length]
+            ends[length] = start + length
+        cells = [[]]
+        at = 0
+        while at < len(text):
+            token = INLINE.match(text, at).group()
+            if token == COMMENT_START:
+                end = text.find(COMMENT_END, at + 2)
+                if end < 0:
+                    self.comment = number
+                    break
+                at = end + len(COMMENT_END)
                 continue
-            problem = SHOWN_AS[shown.kind]
-            if shown.kind == "heading" and not self.atx(shown.block.place):
-                under = self.underline(shown.block)
-                text = UNDERLINE.fullmatch(self.lines[under - 1]).group(1)
-                problem = SHOWN_AS["underlined"].format(under=under, text=text)
-            self.fail(line, problem)
-
-    def underline(self, heading):
-        """The line that underlines HEADING, one not written with #.
-        cmark-gfm ends such a heading on the line after its underline, as it
-        reads that line, and so on the underline itself only when it reads
-        no line after it: then no block follows the heading, and its last
-        line is an underline."""
-        line = heading.place.end_line
-        if heading.followed or not UNDERLINE.fullmatch(self.lines[line - 1]):
-            line -= 1
-        return line
-
-    def atx(self, place):
-        """Whether the heading at PLACE is written with #, not underlined."""
-        line = self.marked[place.line - 1].encode()
-        return line[place.column - 1 : place.column] == b"#"
+            if at in span_end and token.startswith("`"):
+                cells[-1].append(text[at : span_end[at]])
+                at = span_end[at]
+                continue
+            if token == "|" and not (at and text[at - 1] == "\\"):
+                cells.append([])
+            else:
+                cells[-1].append(token)
+            at += len(token)
+        texts = ["".join(cell).strip(" \t") for cell in cells]
+        if texts and not texts[0]:
+            texts = texts[1:]
+        if texts and not texts[-1]:
+            texts = texts[:-1]
+        integers = sum(1 for cell in texts if INTEGER.fullmatch(cell))
+        if len(texts) >= WIDE and integers >= INTEGERS:
+            self.fail(number, ELSEWHERE)
 
 
-def read_readme(markdown, cmark="cmark-gfm"):
+def read_readme(markdown):
     """The rows of MARKDOWN, bytes, one for each set of values, the lines
-    that fail, in their order, and the example of the report. Raises
-    CannotRead if cmark-gfm cannot read it."""
-    reader = Reader(markdown, cmark)
-    reader.read_tables()
-    reader.read_lines()
+    that fail, in their order, and the example of the report."""
+    reader = Reader(markdown)
+    reader.read()
     failures = sorted(reader.failures, key=lambda failure: failure.line)
     return Reading(rows=list(reader.rows.values()), failures=failures, report=reader.report)
 
@@ -702,22 +575,17 @@ def for_cmake(reading, name):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 2:
         print(USAGE, file=sys.stderr)
         return 2
-    cmark, path = sys.argv[1:]
+    path = sys.argv[1]
     try:
         with open(path, "rb") as readme:
             markdown = readme.read()
     except OSError as e:
         print(f"{path}: {e.strerror}", file=sys.stderr)
         return 1
-    try:
-        reading = read_readme(markdown, cmark)
-    except CannotRead as e:
-        print(f"{path}: {e}", file=sys.stderr)
-        return 1
-    sys.stdout.write(for_cmake(reading, os.path.basename(path)))
+    sys.stdout.write(for_cmake(read_readme(markdown), os.path.basename(path)))
     return 0
 
 
