@@ -29,14 +29,15 @@ to mend it:
   three or more are integers: a row put anywhere else;
 - an HTML comment that never ends, and a byte that is not UTF-8.
 
-Never read: fenced code blocks (``` or ~~~), lines indented by four blanks or
-more after a blank line, HTML comments (from <!-- to -->, outside code),
-code spans (read within their line) and every other line and table. Another
-table is a line followed by a row of dashes with as many cells, and its rows
-run to a blank line, or to a line that starts a heading, a quote or a list
-item, a code block or a comment. The
-first code block whose first line is "$ answers" is the example of the
-report.
+Never read: fenced code blocks (``` or ~~~), which end at their fence, or
+where the quote or the list item that holds them ends; lines indented by
+four blanks or more after a blank line; HTML comments (from <!-- to -->,
+outside code); code spans (read within their line); and every other line
+and table. Another table is a line followed by a row of dashes with as many
+cells, and its rows run to a blank line, or to a line that starts a
+heading, a quote or a list item, a code block or a comment. The first code
+block fenced at the line's first column whose first line is "$ answers" is
+the example of the report.
 
 Lines are numbered as a text editor numbers them: they end at LF, CRLF or
 CR. What a message shows of a line has its control characters written as
@@ -184,7 +185,17 @@ class Fence:
     mark: str  # its backticks or tildes
     line: int
     first: bool  # whether it opens at the line's first column
+    quotes: int  # how many quotes it is in, which end it when they end
+    item: int = 0  # for one that opens a list item, the column of the item's text
     text: list = field(default_factory=list)  # its lines, for the report's example
+
+    def ended_by(self, line):
+        """Whether LINE, in the code block, ends the quote or the list item
+        that holds it, and so the block."""
+        start = CONTAINER.match(line).group()
+        if start.count(">") < self.quotes:
+            return True
+        return bool(self.item and line.strip(" \t") and indent(line) < self.item)
 
 
 def visible(text):
@@ -329,9 +340,10 @@ class Reader:
             self.fail(self.comment, NEVER_ENDS)
 
     def read_line(self, number, line):
-        if self.fence:
+        if self.fence and not self.fence.ended_by(line):
             self.in_fence(line)
             return
+        self.fence = None
         if self.comment is not None:
             end = line.find(COMMENT_END)
             if end >= 0:
@@ -350,9 +362,13 @@ class Reader:
             return
         self.code = False
         fence = FENCE.fullmatch(content)
-        if fence:
-            first = content == line
-            self.fence = Fence(fence.group(1) or fence.group(2), number, first)
+        start = line[: len(line) - len(content)]
+        # Four blanks in, after a line of text, is that text's.
+        if fence and (start.strip(" \t") or indent(line) < 4):
+            mark = fence.group(1) or fence.group(2)
+            self.fence = Fence(mark, number, content == line, start.count(">"))
+            if LIST_ITEM.search(start):
+                self.fence.item = len(start.expandtabs(4))
             return
         cells = split(content)
         if cells and self.read_header(number, line, content, cells):
@@ -360,7 +376,12 @@ class Reader:
         self.inline(number, content)
 
     def in_fence(self, line):
-        content = line[CONTAINER.match(line).end() :]
+        # A code block at the first column ends only there, or up to three
+        # blanks in; one in a quote or a list, wherever its fence stands.
+        if self.fence.first:
+            content = line.lstrip(" ") if indent(line) < 4 else ""
+        else:
+            content = line[CONTAINER.match(line).end() :]
         mark = self.fence.mark
         if content.startswith(mark) and not content.lstrip(mark[0]).strip(" \t"):
             text = self.fence.text

@@ -485,6 +485,38 @@ CASES = {
         [],
         [(45, ELSEWHERE)],
     ),
+    "a code block at the first column ends at a fence up to three blanks in, or at the end": (
+        "```\n> ```\n  - ```\n    ```\n"
+        + RIGHT
+        + "\n   ```\n"
+        + right(6)
+        + "\n\n```\n"
+        + HEADER
+        + RIGHT
+        + "\n",
+        [],
+        [(7, ELSEWHERE)],
+    ),
+    "a code block in a quote or a list ends where they end, or at its fence; none opens in text": (
+        "- ```\n  "
+        + RIGHT
+        + "\n\n"
+        + HEADER
+        + RIGHT
+        + "\n\n> ```\n> "
+        + RIGHT
+        + "\n"
+        + right(6)
+        + "\n\n1. ```\n\n   "
+        + right(7)
+        + "\n   ```\n"
+        + right(8)
+        + "\n\nText\n    ```\n"
+        + right(9)
+        + "\n",
+        [([6], *RIGHT_ROW)],
+        [(10, ELSEWHERE), (16, ELSEWHERE), (20, ELSEWHERE)],
+    ),
     "a values table ends at a blank line, and an indented row after it is code": (
         HEADER + RIGHT + "\n\n    " + right(6) + "\n    " + right(7) + "\n\n    " + right(8) + "\n",
         [([3], *RIGHT_ROW)],
