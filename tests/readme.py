@@ -72,11 +72,11 @@ LINE_END = re.compile(rb"(\r\n|\r|\n)")
 BAR = re.compile(r"(?<!\\)\|")
 DASHES = re.compile(r":?-+:?")
 # What starts a line in a quote or a list: > markers, list markers, blanks.
-CONTAINER = re.compile(r"(?:[ \t]*(?:>|(?:[-+*]|[0-9]{1,9}[.)])(?=[ \t]|$)))*[ \t]*")
-# What starts a line that ends another table: a heading, a list item, or a
-# code block or a comment.
-BREAK = re.compile(r"#{1,6}(?:[ \t]|$)|`{3}|~{3}|<!--")
-LIST_ITEM = re.compile(r"(?:^|[ \t>])(?:[-+*]|[0-9]{1,9}[.)])(?=[ \t]|$)")
+MARKER = r"(?:[-+*]|[0-9]{1,9}[.)])(?=[ \t]|$)"
+CONTAINER = re.compile(f"(?:[ \\t]*(?:>|{MARKER}))*[ \\t]*")
+LIST_ITEM = re.compile(f"(?:^|[ \\t>]){MARKER}")
+# A heading, which ends another table, as a code block and a comment do.
+HEADING = re.compile(r"#{1,6}(?:[ \t]|$)")
 # A fence that opens a code block; after backticks, its info string holds
 # none.
 FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
@@ -179,6 +179,15 @@ class Table:
     failure: Failure = None  # a broken header's, to which its lines are added
     lines: list = field(default_factory=list)  # a broken header's lines under it
 
+    def cells_of(self, text, cells):
+        """How many CELLS, the cells of TEXT, a row of this table has, and
+        what GitHub drops of them past its header's."""
+        said = CELLS.format(count=len(cells), header=self.header, width=self.width)
+        if len(cells) <= self.width:
+            return said
+        rest = text[cells[self.width - 1][1] + 1 :].strip(" \t")
+        return said + DROPS.format(rest=visible(rest))
+
 
 @dataclass
 class Fence:
@@ -192,7 +201,7 @@ class Fence:
     def ended_by(self, line):
         """Whether LINE, in the code block, ends the quote or the list item
         that holds it, and so the block."""
-        start = CONTAINER.match(line).group()
+        start, _ = opening(line)
         if start.count(">") < self.quotes:
             return True
         return bool(self.item and line.strip(" \t") and indent(line) < self.item)
@@ -249,7 +258,7 @@ def read_value(column, cell):
 def read_digit(column, cell):
     """CELL as the digit of COLUMN, or a string that says what is wrong."""
     if cell in ("0", "1"):
-        return cell
+        return int(cell)
     return f"{column} is {quoted(cell)}: {DIGIT}{holding(cell)}"
 
 
@@ -269,6 +278,12 @@ def split(text):
     if cells and not cells[-1][0]:
         cells = cells[:-1]
     return cells
+
+
+def opening(line):
+    """What starts LINE in a quote or a list, and the rest of it."""
+    end = CONTAINER.match(line).end()
+    return line[:end], line[end:]
 
 
 def is_dashes(cells):
@@ -350,9 +365,9 @@ class Reader:
                 self.comment = None
                 self.inline(number, line[end + len(COMMENT_END) :])
             return
-        content = line[CONTAINER.match(line).end() :]
+        start, content = opening(line)
         if self.table:
-            if self.in_table(number, line, content):
+            if self.in_table(number, line, start, content):
                 return
             self.end_table()
         if not line.strip(" \t"):
@@ -362,7 +377,6 @@ class Reader:
             return
         self.code = False
         fence = FENCE.fullmatch(content)
-        start = line[: len(line) - len(content)]
         # Four blanks in, after a line of text, is that text's.
         if fence and (start.strip(" \t") or indent(line) < 4):
             mark = fence.group(1) or fence.group(2)
@@ -371,7 +385,7 @@ class Reader:
                 self.fence.item = len(start.expandtabs(4))
             return
         cells = split(content)
-        if cells and self.read_header(number, line, content, cells):
+        if cells and self.read_header(number, line, start, content, cells):
             return
         self.inline(number, content)
 
@@ -381,7 +395,7 @@ class Reader:
         if self.fence.first:
             content = line.lstrip(" ") if indent(line) < 4 else ""
         else:
-            content = line[CONTAINER.match(line).end() :]
+            content = opening(line)[1]
         mark = self.fence.mark
         if content.startswith(mark) and not content.lstrip(mark[0]).strip(" \t"):
             text = self.fence.text
@@ -397,13 +411,13 @@ class Reader:
         if number >= len(self.lines):
             return None, False
         line = self.lines[number]
-        return split(line[CONTAINER.match(line).end() :]), line.startswith("|")
+        return split(opening(line)[1]), line.startswith("|")
 
-    def read_header(self, number, line, content, cells):
+    def read_header(self, number, line, start, content, cells):
         """Opens the table that LINE heads, if it heads one, and says
         whether it does."""
         names = [cell for cell, _ in cells]
-        quotes = line[: len(line) - len(content)].count(">")
+        quotes = start.count(">")
         dashes, first = self.next_cells(number)
         problems = []
         table_shaped = content.startswith("|") or is_dashes(dashes)
@@ -440,7 +454,7 @@ class Reader:
             return f"it has {len(names)} cells"
         return ""
 
-    def in_table(self, number, line, content):
+    def in_table(self, number, line, start, content):
         """Reads LINE as a line of the table open, and says whether it is
         one."""
         table = self.table
@@ -451,10 +465,11 @@ class Reader:
                 return False
             self.read_row(number, line)
             return True
-        start = line[: len(line) - len(content)]
         if (
             not content.strip(" \t")
-            or BREAK.match(content)
+            or HEADING.match(content)
+            or FENCE.fullmatch(content)
+            or content.startswith(COMMENT_START)
             or LIST_ITEM.search(start)
             or start.count(">") != table.quotes
         ):
@@ -464,9 +479,7 @@ class Reader:
             return True
         cells = split(content)
         if cells and len(cells) > table.width:
-            problem = CELLS.format(count=len(cells), header=table.header, width=table.width)
-            rest = content[cells[table.width - 1][1] + 1 :].strip(" \t")
-            self.fail(number, problem + DROPS.format(rest=visible(rest)) + OTHER_MEND)
+            self.fail(number, table.cells_of(content, cells) + OTHER_MEND)
         return True
 
     def end_table(self):
@@ -485,20 +498,16 @@ class Reader:
             return
         cells = split(line)
         if len(cells) != table.width:
-            problem = CELLS.format(count=len(cells), header=table.header, width=table.width)
-            if len(cells) > table.width:
-                rest = line[cells[table.width - 1][1] + 1 :].strip(" \t")
-                problem += DROPS.format(rest=visible(rest))
-            self.fail(number, problem + CELLS_MEND)
+            self.fail(number, table.cells_of(line, cells) + CELLS_MEND)
             return
         texts = [COMMENT.sub("", cell).strip(" \t") for cell, _ in cells]
         read = [read_value(column, text) for column, text in zip(VALUES, texts)]
         read += [read_digit(column, text) for column, text in zip(DIGITS, texts[3:])]
-        wrong = next((r for r in read if isinstance(r, str) and r not in ("0", "1")), None)
+        wrong = next((r for r in read if isinstance(r, str)), None)
         if wrong:
             self.fail(number, wrong)
             return
-        values, digits = read[:3], "".join(read[3:])
+        values, digits = read[:3], "".join(str(digit) for digit in read[3:])
         row = self.rows.setdefault(tuple(values), Row(*values, digits))
         if row.digits != digits:
             self.fail(
