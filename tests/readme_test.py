@@ -48,23 +48,36 @@ def header(*cells):
     return table(*cells).replace("|---", "|--:")
 
 
+def indented(text, blanks):
+    """TEXT with BLANKS blanks before each of its lines that is not empty."""
+    return re.sub(r"(?m)^(?=.)", " " * blanks, text)
+
+
+NAMES = [*"abc", *(f"answer{n}" for n in range(1, 7)), "all"]
 HOW = "give the row a cell for each of its header's, the note's too, and write a | in a note as \\|"
 ELSEWHERE = (
     "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is not "
-    "in a values table, so nothing tests it: a row goes under a values table's last row, with | "
-    "at the line's first column, and an example of one in a code block"
+    "in a values table, so nothing tests it: a row to test goes under a values table's last "
+    "row, with | at the line's first column, and an example of one in a fenced code block"
 )
 NOT_A_ROW = (
     "it does not start with |, so it is no row of the values table above it, whose rows run to "
     "the first blank line: start a row with | at the line's first column, or leave a blank line "
     "before this line, to end the table"
 )
-INDENTED = "it is indented: a row of a values table starts with | at the line's first column"
+INDENTED = (
+    "it is indented: start it with | at the line's first column, as a values table's rows start"
+)
+OPEN_COMMENT = (
+    "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
+    "depends on the lines that follow: end it on its line with -->, or write it in backticks to "
+    "show it as text"
+)
 NEVER_ENDS = (
     "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
     "with -->"
 )
-DIGITS = "the digits are 0 and 1, for false and true"
+DIGITS = "write 0 for false or 1 for true"
 IN_DIGITS = "write it in digits, with a - before them if it is below zero"
 RANGE = (
     "each value must be from -1000 to 1000, "
@@ -76,7 +89,7 @@ AT = (
     "quote or a list"
 )
 AFTER = "it needs a blank line before it"
-NAMES = (
+CELL_NAMES = (
     "its cells must be a, b, c, answer1 to answer6 and all, in that order, and at most one more, "
     "for a note: "
 )
@@ -89,8 +102,15 @@ def under(width):
     )
 
 
-def untested(lines):
-    return f"; until it is, the lines under it, {lines}, make no test"
+def untested(lines, where="under"):
+    return f"; until it is mended, the lines {where} it, {lines}, make no test"
+
+
+def in_html(start, how="with a blank line"):
+    return (
+        f"it may be in the raw HTML that starts on line {start}, where GitHub shows it as text: "
+        f"end the HTML before it, {how}"
+    )
 
 
 def cells(count, header, width, rest=None):
@@ -100,9 +120,26 @@ def cells(count, header, width, rest=None):
 
 
 def other(count, header, width, rest):
+    """A row of values under another table."""
     return cells(count, header, width, rest) + (
         ": a row of values under this table needs a blank line before it, to end the table, and a "
         "values table's header above it; a | in a cell is written \\|"
+    )
+
+
+def plain(count, header, width, rest):
+    """A row of another table that is no row of values."""
+    return cells(count, header, width, rest) + (
+        ": give it no more cells than its header, or its header as many; a | in a cell is "
+        "written \\|"
+    )
+
+
+def twice(line):
+    return (
+        f"it gives a = 5, b = 3, c = 2, as line {line} does, but other digits: the test "
+        f"values_5_3_2 tests line {line}'s digits, so this line's are not tested: keep one of the "
+        "two rows, or give this one other values"
     )
 
 
@@ -123,10 +160,10 @@ CASES = {
         [],
     ),
     "a header without a note, or with one of any name, and rows with or without a last |": (
-        header(*"abc", *(f"answer{n}" for n in range(1, 7)), "all")
+        header(*NAMES)
         + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
         + "| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0\n\n"
-        + header(*"abc", *(f"answer{n}" for n in range(1, 7)), "all", "why it is so")
+        + header(*NAMES, "why it is so")
         + right(7)
         + "\n| 8 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | | \n",
         [([3], *RIGHT_ROW), ([4], *row_at(6)), ([8], *row_at(7)), ([9], *row_at(8))],
@@ -140,15 +177,25 @@ CASES = {
         [([3], [2, 1, 3], "0000100"), ([4], [2, 3, 1], "0100000"), ([5], [3, 1, 2], "0001010")],
         [],
     ),
-    "comments in a row's cells are hidden, as GitHub hides them": (
+    "a comment in a row's cell is hidden only in the form every CommonMark takes for one": (
         HEADER
-        + "| 5 <!-- five --> | 3 | <!-- -->2 | 1 | 1 | 1<!---->| 1 | 1 | 0<!-->| 0 | note |\n"
+        + "| 5 <!-- five --> | 3 | <!-- -->2 | 1 | 1 | 1<!---->| 1 | 1 | 0 | 0 | note |\n"
         + "| <!-- 6 | --> 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 7 <!-- seven | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n",
+        + "| 7 <!-- seven | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
+        + "| 8<!--> | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
+        + "| 9 | 3<!---> | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
+        + "| 10 | 3 | 2<!-- a -- b --> | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
+        + "| 11 | 3 | 2 | 1<!--x---> | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
+        + "| 12 | 3 | 2 | 1 | 1<!--> x --> | 1 | 1 | 1 | 0 | 0 | note |\n",
         [([3], *RIGHT_ROW)],
         [
             (4, cells(12, 1, 11, "note |") + ": " + HOW),
             (5, f'a is "7 <!-- seven", not an integer: {IN_DIGITS}'),
+            (6, f'a is "8<!-->", not an integer: {IN_DIGITS}'),
+            (7, f'b is "3<!--->", not an integer: {IN_DIGITS}'),
+            (8, f'c is "2<!-- a -- b -->", not an integer: {IN_DIGITS}'),
+            (9, f'answer1 is "1<!--x--->": {DIGITS}'),
+            (10, f'answer2 is "1<!--> x -->": {DIGITS}'),
         ],
     ),
     "values with leading zeros, the largest and the smallest, and -0": (
@@ -227,56 +274,105 @@ CASES = {
             (17, f"answer6 is empty: {DIGITS}"),
         ],
     ),
-    "a row without its leading |, indented, or a line that no blank line keeps out": (
+    "the first line of a values table that is no row fails, and the lines after it make no test": (
         HEADER
         + RIGHT
         + "\n6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + " "
         + right(7)
-        + "\n\t"
+        + "\n"
+        + "more text\n\n"
+        + HEADER
+        + " "
         + right(8)
-        + "\n> "
+        + "\n\t"
         + right(9)
-        + "\nA paragraph with no blank line before it.\n"
+        + "\n\n"
+        + HEADER
+        + "> "
         + right(10)
-        + "\n\nA paragraph after a blank line.\n",
-        [([3], *RIGHT_ROW), ([9], *row_at(10))],
-        [(4, NOT_A_ROW), (5, INDENTED), (6, INDENTED), (7, NOT_A_ROW), (8, NOT_A_ROW)],
+        + "\n\n"
+        + HEADER
+        + right(11)
+        + "\nA paragraph with no blank line before it.\n\n"
+        + HEADER
+        + "```\n"
+        + right(12)
+        + "\n```\n",
+        [([3], *RIGHT_ROW), ([19], *row_at(11))],
+        [
+            (4, NOT_A_ROW + untested("lines 5 to 6", "after")),
+            (10, INDENTED + untested("line 11", "after")),
+            (15, NOT_A_ROW),
+            (20, NOT_A_ROW),
+            (24, NOT_A_ROW + untested("lines 25 to 26", "after")),
+        ],
     ),
     "the same values twice, alike and not": (
         HEADER + RIGHT + "\n" + RIGHT + "\n" + RIGHT.replace("| 0 | 0 |", "| 1 | 1 |") + "\n",
         [([3, 4], *RIGHT_ROW)],
-        [
-            (
-                5,
-                "it gives a = 5, b = 3, c = 2, as line 3 does, but other digits: "
-                "the test values_5_3_2 tests line 3's digits, so this line's are not tested",
-            )
-        ],
+        [(5, twice(3))],
     ),
     "a header whose names are out of order, missing, twice or too many": (
-        header(*"acb", *(f"answer{n}" for n in range(1, 7)), "all")
+        header("a", "c", "b", *NAMES[3:])
         + RIGHT
         + "\n"
         + right(6)
         + "\n\n"
-        + header(*"abc", *(f"answer{n}" for n in range(1, 6)), "all")
+        + header(*NAMES[:8], "all")
         + "\n"
-        + header(*"abc", "answer1", *(f"answer{n}" for n in range(1, 7)), "all")
+        + header(*NAMES[:4], *NAMES[3:])
         + "\n"
-        + header(*"abc", *(f"answer{n}" for n in range(1, 7)), "all", "why", "more")
+        + header(*NAMES, "why", "more")
         + "\n"
-        + header(*"abc", *(f"answer{n}" for n in range(1, 7)))
+        + header(*NAMES[:9])
         + "\n"
-        + header("`a`", *"bc", *(f"answer{n}" for n in range(1, 7)), "all"),
+        + header("`a`", *NAMES[1:]),
         [],
         [
-            (1, STRICT + NAMES + 'cell 2 is "c", where b belongs' + untested("lines 3 to 4")),
-            (6, STRICT + NAMES + 'cell 9 is "all", where answer6 belongs'),
-            (9, STRICT + NAMES + 'cell 5 is "answer1", where answer2 belongs'),
-            (12, STRICT + NAMES + "it has 12 cells"),
-            (15, STRICT + NAMES + "it has no cell for all"),
-            (18, STRICT + NAMES + 'cell 1 is "`a`", where a belongs'),
+            (1, STRICT + CELL_NAMES + 'cell 2 is "c", where b belongs' + untested("lines 3 to 4")),
+            (6, STRICT + CELL_NAMES + 'cell 9 is "all", where answer6 belongs'),
+            (9, STRICT + CELL_NAMES + 'cell 5 is "answer1", where answer2 belongs'),
+            (12, STRICT + CELL_NAMES + "it has 12 cells"),
+            (15, STRICT + CELL_NAMES + "it has no cell for all"),
+            (18, STRICT + CELL_NAMES + 'cell 1 is "`a`", where a belongs'),
+        ],
+    ),
+    "a header that names an answer in code, emphasis, HTML, an entity or capitals": (
+        header(*NAMES[:3], *(f"`{name}`" for name in NAMES[3:9]), "all")
+        + RIGHT
+        + "\n\n"
+        + header(*NAMES[:3], "*answer1*", *NAMES[4:])
+        + "\n"
+        + header(*NAMES[:3], "<b>answer1</b>", *NAMES[4:])
+        + "\n"
+        + header(*NAMES[:3], "&#97;nswer1", *NAMES[4:])
+        + "\n"
+        + table(*(name.capitalize() for name in NAMES))
+        + RIGHT
+        + "\n\n"
+        + "answer1\n|---|\n| 5 |\n",
+        [],
+        [
+            (
+                1,
+                STRICT
+                + CELL_NAMES
+                + 'cell 4 is "`answer1`", where answer1 belongs'
+                + untested("line 3"),
+            ),
+            (5, STRICT + CELL_NAMES + 'cell 4 is "*answer1*", where answer1 belongs'),
+            (8, STRICT + CELL_NAMES + 'cell 4 is "<b>answer1</b>", where answer1 belongs'),
+            (11, STRICT + CELL_NAMES + 'cell 4 is "&#97;nswer1", where answer1 belongs'),
+            (14, STRICT + CELL_NAMES + 'cell 1 is "A", where a belongs' + untested("line 16")),
+            (
+                18,
+                STRICT
+                + AT
+                + "; "
+                + CELL_NAMES
+                + 'cell 1 is "answer1", where a belongs'
+                + untested("line 20"),
+            ),
         ],
     ),
     "a header indented, in a quote or a list, or with no blank line before it": (
@@ -303,12 +399,16 @@ CASES = {
         [],
         [
             (1, STRICT + AT + untested("line 3")),
-            (5, STRICT + AT + "; " + under(11) + untested("line 7")),
-            (9, ELSEWHERE),
+            (5, STRICT + AT + "; " + under(11) + untested("lines 7 to 9")),
             (11, STRICT + AT + "; " + under(11) + untested("line 13")),
             (16, STRICT + AFTER + untested("line 18")),
             (20, STRICT + AT + untested("line 22")),
         ],
+    ),
+    "a values table four blanks in, in a list item after a blank line, is read and fails": (
+        "1. Try:\n\n" + indented(HEADER + RIGHT + "\n", 4) + "\n2. Or:\n    " + RIGHT + "\n",
+        [],
+        [(3, STRICT + AT + "; " + under(11) + untested("line 5")), (8, ELSEWHERE)],
     ),
     "a header with no row of dashes, or one of another width, or not at the first column": (
         HEADER.split("\n")[0]
@@ -350,20 +450,20 @@ CASES = {
         + "    | 1 | 2 | 8 |\n",
         [],
         [
-            (3, other(3, 1, 2, "3 |")),
-            (4, other(3, 1, 2, "|")),
-            (5, other(3, 1, 2, "3")),
-            (6, other(4, 1, 2, "`3 | 4` |")),
+            (3, plain(3, 1, 2, "3 |")),
+            (4, plain(3, 1, 2, "|")),
+            (5, plain(3, 1, 2, "3")),
+            (6, plain(4, 1, 2, "`3 | 4` |")),
             (7, other(11, 1, 2, "2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |")),
-            (11, other(3, 9, 2, "5 |")),
-            (15, other(3, 13, 2, "6 |")),
-            (19, other(3, 17, 2, "7")),
-            (23, other(3, 21, 2, "8 |")),
+            (11, plain(3, 9, 2, "5 |")),
+            (15, plain(3, 13, 2, "6 |")),
+            (19, plain(3, 17, 2, "7")),
+            (23, plain(3, 21, 2, "8 |")),
         ],
     ),
     "another table ends at a blank line, a heading, a quote, a list item, code or a comment": (
         table("p", "q")
-        + "# Heading | 1 | 2\n"
+        + "# Heading | 1 | 2\n\n"
         + table("p", "q")
         + "> | 1 | 2 | 3 |\n\n"
         + table("p", "q")
@@ -372,16 +472,41 @@ CASES = {
         + table("p", "q").replace("\n|", "\n> |")
         + "| 1 | 2 | 3 |\n\n"
         + table("p", "q")
-        + "```\n| 1 | 2 | 3 |\n```\n"
+        + "```\n| 1 | 2 | 3 |\n```\n\n"
         + table("p", "q")
-        + "<!--\n| 1 | 2 | 3 |\n-->\n"
+        + "<!--\n| 1 | 2 | 3 |\n-->\n\n"
+        + table("p", "q")
+        + "    | 1 | 2 | 3 |\n\n"
         + table("p", "q")
         + "| 1 | 2 |\n\n"
         + HEADER
         + RIGHT
         + "\n",
-        [([32], *RIGHT_ROW)],
+        [([39], *RIGHT_ROW)],
         [],
+    ),
+    "a table is another table only where GitHub surely shows one; elsewhere its rows are text": (
+        "Text\n"
+        + table(*(f"m{n}" for n in range(1, 13)))
+        + "| 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |\n\n"
+        + "- a\n"
+        + "  "
+        + table("p", "q").replace("\n|", "\n  |")
+        + "  "
+        + RIGHT
+        + "\n\n"
+        + "> x\n"
+        + table("p", "q")
+        + RIGHT
+        + "\n\n"
+        + "a | b\n- | -\n"
+        + RIGHT
+        + "\n\n"
+        + ">- | p | q |\n>  |---|---|\n>  "
+        + RIGHT
+        + "\n",
+        [],
+        [(4, ELSEWHERE), (9, ELSEWHERE), (14, ELSEWHERE), (18, ELSEWHERE), (22, ELSEWHERE)],
     ),
     "a row anywhere but in a values table": (
         RIGHT
@@ -409,7 +534,8 @@ CASES = {
         + right(15)
         + "\n\n```a```\n"
         + right(16)
-        + "\n\n| 5 | 3 | 2 | | | | | | | |\n",
+        + "\n\n| 5 | 3 | 2 | | | | | | | |\n\n"
+        + "| **5** | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n",
         [],
         [
             (1, ELSEWHERE),
@@ -426,6 +552,25 @@ CASES = {
             (29, ELSEWHERE),
             (32, ELSEWHERE),
             (34, ELSEWHERE),
+            (36, ELSEWHERE),
+        ],
+    ),
+    "indented code is read: a row or a header four blanks in or more fails": (
+        "    "
+        + RIGHT
+        + "\n\n\t"
+        + RIGHT
+        + "\n\nText\n     "
+        + RIGHT
+        + "\n\n"
+        + indented(HEADER, 4)
+        + "\n    | p | q |\n    |---|---|\n    | 1 | 2 |\n",
+        [],
+        [
+            (1, ELSEWHERE),
+            (3, ELSEWHERE),
+            (6, ELSEWHERE),
+            (8, STRICT + AT + "; " + under(11)),
         ],
     ),
     "prose, headings, links and other tables never fail": (
@@ -443,14 +588,15 @@ CASES = {
         + "> "
         + table(*"pqrstuvwx").replace("\n|", "\n> |")
         + "> | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 |\n\n"
-        + table("A", "B", "C", *(f"Answer{n}" for n in range(1, 7)), "All")
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
+        + "- "
+        + table(*(f"m{n}" for n in range(1, 13))).replace("\n|", "\n  |")
+        + "  | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |\n\n"
         + table("answer", "condition")
         + "| answer1 | `a > b && b > c` |\n",
         [],
         [],
     ),
-    "rows in code, in inline code and in comments make no test and no failure": (
+    "rows in code blocks that a fence closes, in code spans and in comments are hidden": (
         "```\n"
         + HEADER
         + RIGHT
@@ -458,15 +604,15 @@ CASES = {
         + RIGHT
         + "\n```\n~~~~\n\n````\n```\n"
         + RIGHT
-        + "\n````\n\n    "
+        + "\n````\n\n  ```\n  "
         + RIGHT
-        + "\n\n\t"
-        + RIGHT
-        + "\n\n1. Step\n\n   ```\n   "
+        + "\n   ```\n\n1. Step\n\n   ```\n   "
         + RIGHT
         + "\n   ```\n\n> ```\n> "
         + RIGHT
-        + "\n> ```\n\nSay `"
+        + "\n> ```\n\n- ```\n\n  "
+        + RIGHT
+        + "\n  ```\n\nSay `"
         + RIGHT
         + "`, or ``"
         + RIGHT
@@ -476,61 +622,119 @@ CASES = {
         + RIGHT
         + "\n\n-->\n\nSay <!-- "
         + RIGHT
-        + " --> and <!-- "
-        + RIGHT
-        + "\n-->\n\n`<!--` starts a comment, \\<!-- does not\n\n"
+        + " --> and\n\n`<!--` starts a comment, \\<!-- does not\n\n"
         + "<!--> "
         + RIGHT
         + "\n",
         [],
-        [(45, ELSEWHERE)],
+        [(49, ELSEWHERE)],
     ),
-    "a code block at the first column ends at a fence up to three blanks in, or at the end": (
-        "```\n> ```\n  - ```\n    ```\n"
-        + RIGHT
-        + "\n   ```\n"
+    "a code block that no fence closes hides nothing": (
+        "> ```\n> "
         + right(6)
+        + "\n"
+        + right(7)
+        + "\n\n- ```\n  "
+        + right(8)
+        + "\n"
+        + right(9)
         + "\n\n```\n"
-        + HEADER
-        + RIGHT
-        + "\n",
-        [],
-        [(7, ELSEWHERE)],
-    ),
-    "a code block in a quote or a list ends where they end, or at its fence; none opens in text": (
-        "- ```\n  "
         + RIGHT
         + "\n\n"
         + HEADER
-        + RIGHT
-        + "\n\n> ```\n> "
-        + RIGHT
-        + "\n"
-        + right(6)
-        + "\n\n1. ```\n\n   "
-        + right(7)
-        + "\n   ```\n"
-        + right(8)
-        + "\n\nText\n    ```\n"
-        + right(9)
+        + right(10)
         + "\n",
-        [([6], *RIGHT_ROW)],
-        [(10, ELSEWHERE), (16, ELSEWHERE), (20, ELSEWHERE)],
+        [([14], *row_at(10))],
+        [(2, ELSEWHERE), (3, ELSEWHERE), (6, ELSEWHERE), (7, ELSEWHERE), (10, ELSEWHERE)],
     ),
-    "a values table ends at a blank line, and an indented row after it is code": (
-        HEADER + RIGHT + "\n\n    " + right(6) + "\n    " + right(7) + "\n\n    " + right(8) + "\n",
-        [([3], *RIGHT_ROW)],
+    "a code block closed where GitHub may not close it hides nothing of what it may show": (
+        "  ```\n      ```\n"
+        + RIGHT
+        + "\n```\n\n  ```\n  - ```\n"
+        + right(6)
+        + "\n```\n\n1. Run:\n\n   ```sh\n   cmake\n\n"
+        + HEADER
+        + right(7)
+        + "\n\n   ```\n\n>     ```\n> "
+        + right(8)
+        + "\n>     ```\n",
+        [([18], *row_at(7))],
+        [(3, ELSEWHERE), (8, ELSEWHERE), (23, ELSEWHERE)],
+    ),
+    "a fence four blanks in may open a block or be text, and each way is followed": (
+        "Text\n    ```\nmore\n```\n"
+        + RIGHT
+        + "\n```\n"
+        + right(6)
+        + "\n```\n"
+        + right(7)
+        + "\n```\n\n- a\n\n      ```\n  "
+        + right(8)
+        + "\n  ```\n"
+        + right(9)
+        + "\n  ```\n",
         [],
+        [(7, ELSEWHERE), (15, ELSEWHERE), (17, ELSEWHERE)],
     ),
-    "a comment that never ends fails and hides the rest, after code that ends": (
-        "`<!--` and\n> <!-- a note\n\n" + HEADER + RIGHT + "\n\n" + RIGHT + "\n",
+    "a list item from an earlier line may hold a fence in a quote": (
+        "> - \n>   ```\n> " + RIGHT + "\n>   ```\n",
+        [],
+        [(3, ELSEWHERE)],
+    ),
+    "a fence in raw HTML opens no block, and a values table there fails": (
+        "<details><summary>Out</summary>\n```\n</details>\n\n"
+        + HEADER
+        + RIGHT
+        + "\n\n<pre>\n\n```\n"
+        + HEADER
+        + right(6)
+        + "\n</pre>\n\n<div>\n```\n"
+        + right(7)
+        + "\n```\n\n> <pre>\n</pre>\n~~~\n"
+        + right(8)
+        + "\n~~~\n",
+        [([7], *RIGHT_ROW)],
+        [
+            (
+                12,
+                STRICT
+                + in_html(9, "with a line that holds </pre>")
+                + "; "
+                + AFTER
+                + untested("lines 14 to 15"),
+            ),
+            (19, ELSEWHERE),
+            (25, ELSEWHERE),
+        ],
+    ),
+    "a comment that does not end on its line fails, and hides nothing": (
+        "Write <!-- to open one.\n\n## Notes <!-- later\n\n> <!-- remark\n\n  <!-- x\n\n"
+        + HEADER
+        + RIGHT
+        + "\n\n-->\n",
+        [([11], *RIGHT_ROW)],
+        [(1, OPEN_COMMENT), (3, OPEN_COMMENT), (5, OPEN_COMMENT), (7, OPEN_COMMENT)],
+    ),
+    "a comment that starts a line and never ends fails and hides the rest": (
+        "`<!--` and\n<!-- a note\n\n" + HEADER + RIGHT + "\n\n" + RIGHT + "\n",
         [],
         [(2, NEVER_ENDS)],
     ),
-    "a comment that never ends, after one that ends at once on its line": (
+    "a comment that starts a line ends at its first -->, and one after it must end there too": (
         "<!--><!----><!--\n\n" + HEADER + RIGHT + "\n",
+        [([5], *RIGHT_ROW)],
+        [(1, OPEN_COMMENT)],
+    ),
+    "a backtick left open on an earlier line of the paragraph hides no code span": (
+        "Say ` and\n`"
+        + RIGHT
+        + "` done\n\nSay `a` and\n`"
+        + right(6)
+        + "`\n\nSay ` and\n\n`"
+        + right(7)
+        + "`\n",
         [],
-        [(1, NEVER_ENDS)],
+        [(2, ELSEWHERE)],
     ),
     "control characters and bytes that are not UTF-8": (
         b"A form feed \x0c, and an ESC: \x1b[1mbold\x1b[0m.\n\n"
@@ -602,9 +806,30 @@ class Reader(unittest.TestCase):
                     text = expected[2] if len(expected) > 2 else lines[failure.line - 1]
                     self.assertEqual(failure.text, text)
 
+    def test_tangle(self):
+        """Fences four blanks in, each shorter than the last, may each open a
+        block in a list item or be text, in more ways than the reader
+        follows: it fails at the line where they pass that, and at a line of
+        more markers than it can follow, and reads on."""
+        tangle = "".join("    " + "`" * (40 - n) + "\n" for n in range(30))
+        problem = (
+            "the code blocks up to here may be read in more than 64 ways, as they may or may not "
+            "be in list items: indent each block's lines and fences as its list item's text, or "
+            "leave it out of the list"
+        )
+        reading = read(tangle + "\n" + RIGHT + "\n")
+        self.assertEqual(
+            [(f.line, f.problem) for f in reading.failures], [(22, problem), (32, ELSEWHERE)]
+        )
+        reading = read(">   " * 8 + "```\n" + RIGHT + "\n")
+        self.assertEqual(
+            [(f.line, f.problem) for f in reading.failures], [(1, problem), (2, ELSEWHERE)]
+        )
+
     def test_report(self):
         """The example of the report is the first code block at the first
-        column whose first line is "$ answers", as it stands."""
+        column whose first line is "$ answers", as it stands, on which every
+        way of reading agrees."""
         report = "answer1 == 1\nIs everything true? 1\n"
         markdown = "# answers\n\n```\n$ answers\n" + report + "```\n\n```\n$ answers | cat\n```\n"
         self.assertEqual(read(markdown).report, Report(3, report))
@@ -620,8 +845,23 @@ class Reader(unittest.TestCase):
             "    ```\n    $ answers\n    answer1 == 1\n    ```\n",
             "  ```\n$ answers\n" + report + "  ```\n",
             "```\n$ answers\n" + report,
+            "Text\n    ```\n```\n$ answers\n" + report + "```\n",
         ):
             self.assertIsNone(read(elsewhere).report, elsewhere)
+
+    def test_one_line_of_any_length(self):
+        """A line of many markers, comments, tags or backticks is read in
+        time in proportion to it: this would take minutes otherwise."""
+        for line in (
+            "> " * 50000 + "```",
+            "| " + "<!-- " * 50000 + " | 3 |",
+            "a <!-- -- " * 50000,
+            "<a" * 50000,
+            " ".join("`" * (n % 50 + 1) for n in range(50000)),
+            "".join("]" + "=" * n + "]" for n in range(700)),
+        ):
+            with self.subTest(line[:12]):
+                for_cmake(read(HEADER + line + "\n"), "README.md")
 
 
 class ForCMake(unittest.TestCase):
