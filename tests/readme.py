@@ -121,10 +121,12 @@ HTML_TAG = re.compile(
     r"(?: *+= *+(?:[^ \"'=<>`]++|'[^']*+'|\"[^\"]*+\"))?+)*+ *+/?>"
     r"|</[A-Za-z][A-Za-z0-9-]*+ *+>) *+"
 )
-# What a header's cell names, as GitHub shows it: less code, emphasis and
-# case.
+# A header's cell that names an answer, however it is marked up.
 NAMES_ANSWER = re.compile(r"(?<![a-z0-9])answer[1-6](?![a-z0-9])")
-MARKUP = str.maketrans("<>", "  ", "`*_~\\")
+# What a cell may hold around an integer that GitHub shows as it: marks of
+# code and emphasis, and tags.
+MARKUP = str.maketrans("", "", "`*_~\\")
+TAG = re.compile(r"<[^<>]*>")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers"
 
@@ -393,16 +395,15 @@ def inside(containers, text):
 
 
 def rests(ways, text):
-    """What follows each of WAYS' containers, from layouts(), on TEXT, a
-    line after theirs, less up to three blanks; None if any way leaves them,
-    or has four blanks or more before what follows."""
-    found = []
+    """What follows WAYS' containers, from layouts(), on TEXT, a line after
+    theirs, less up to three blanks; None if any way leaves them, or has four
+    blanks or more before what follows."""
     for containers, _ in ways:
         at = inside(containers, text)
         if at is None or indent(text[at:]) >= 4:
             return None
-        found.append(text[at:].lstrip(" "))
-    return found[0] if len(set(found)) == 1 else None
+    # Every way that stays in its containers takes only blanks more or less.
+    return text[at:].lstrip(" ")
 
 
 def indent(text):
@@ -677,14 +678,14 @@ def uncommented(text, spans=True):
                 at += length
         elif text.startswith(COMMENT_START, at):
             # <!--> and <!---> end where they start, or are text, as the
-            # version of CommonMark reads them.
+            # version of CommonMark reads them; so is one with -- in it.
             end = text.find(COMMENT_END, at + 2)
             if end < 0:
                 unended = True
                 kept.append(text[at:])
                 break
             body = text[at + len(COMMENT_START) : end]
-            if end < at + 4 or body.startswith((">", "->")) or "--" in body or body.endswith("-"):
+            if end < at + 4 or "--" in body or body.endswith("-"):
                 kept.append(text[at : end + len(COMMENT_END)])
             at = end + len(COMMENT_END)
         elif (
@@ -716,11 +717,13 @@ def row_shape(text):
 
 def normal(cell):
     """CELL as GitHub may show its text: less markup and entities."""
-    return html.unescape(cell).translate(MARKUP).strip(" \t")
+    return html.unescape(TAG.sub("", cell)).translate(MARKUP).strip(" \t")
 
 
 def names_answer(cell):
-    return bool(NAMES_ANSWER.search(normal(cell).lower()))
+    """Whether CELL names any of answer1 to answer6, in any case, in code,
+    emphasis, a tag or an entity."""
+    return bool(NAMES_ANSWER.search(html.unescape(cell).lower()))
 
 
 def is_dashes(cells):

@@ -350,7 +350,10 @@ CASES = {
         + table(*(name.capitalize() for name in NAMES))
         + RIGHT
         + "\n\n"
-        + "answer1\n|---|\n| 5 |\n",
+        + "answer1\n|---|\n| 5 |\n\n"
+        + table("x", "`answer1`")
+        + "\n"
+        + table("x", "&#97;nswer6"),
         [],
         [
             (
@@ -373,6 +376,8 @@ CASES = {
                 + 'cell 1 is "answer1", where a belongs'
                 + untested("line 20"),
             ),
+            (22, STRICT + CELL_NAMES + 'cell 1 is "x", where a belongs'),
+            (25, STRICT + CELL_NAMES + 'cell 1 is "x", where a belongs'),
         ],
     ),
     "a header indented, in a quote or a list, or with no blank line before it": (
@@ -420,12 +425,19 @@ CASES = {
         + "\n\n"
         + HEADER.replace("\n|", "\n |")
         + RIGHT
+        + "\n\n"
+        + HEADER.split("\n")[0]
+        + "\n"
+        + "|:" * 11
+        + "|\n"
+        + RIGHT
         + "\n",
         [],
         [
             (1, STRICT + under(11) + untested("line 2")),
             (4, STRICT + under(11) + untested("line 6")),
             (8, STRICT + under(11) + untested("line 10")),
+            (12, STRICT + under(11) + untested("lines 13 to 14")),
         ],
     ),
     "a row of another table with more cells than its header": (
@@ -447,7 +459,12 @@ CASES = {
         + "  1 | 2 | 7\n\n"
         + "10) "
         + table("p", "q").replace("\n|", "\n    |")
-        + "    | 1 | 2 | 8 |\n",
+        + "    | 1 | 2 | 8 |\n\n"
+        + table("p", "q")
+        + "| a | b | c | d | e | f | g | h | i | j | 9 |\n\n"
+        + "-       ~~~\n\n"
+        + table("p", "q")
+        + "| 1 | 2 | 10 |\n",
         [],
         [
             (3, plain(3, 1, 2, "3 |")),
@@ -459,6 +476,8 @@ CASES = {
             (15, plain(3, 13, 2, "6 |")),
             (19, plain(3, 17, 2, "7")),
             (23, plain(3, 21, 2, "8 |")),
+            (27, plain(11, 25, 2, "c | d | e | f | g | h | i | j | 9 |")),
+            (33, plain(3, 31, 2, "10 |")),
         ],
     ),
     "another table ends at a blank line, a heading, a quote, a list item, code or a comment": (
@@ -504,9 +523,24 @@ CASES = {
         + "\n\n"
         + ">- | p | q |\n>  |---|---|\n>  "
         + RIGHT
+        + "\n\n# p | q\n--|--\n"
+        + RIGHT
+        + "\n\n<pre>\n\n| p | q |\n|---|---|\n"
+        + RIGHT
+        + "\n\n| p | q </pre> |\n|---|---|\n"
+        + RIGHT
         + "\n",
         [],
-        [(4, ELSEWHERE), (9, ELSEWHERE), (14, ELSEWHERE), (18, ELSEWHERE), (22, ELSEWHERE)],
+        [
+            (4, ELSEWHERE),
+            (9, ELSEWHERE),
+            (14, ELSEWHERE),
+            (18, ELSEWHERE),
+            (22, ELSEWHERE),
+            (26, ELSEWHERE),
+            (32, ELSEWHERE),
+            (36, ELSEWHERE),
+        ],
     ),
     "a row anywhere but in a values table": (
         RIGHT
@@ -535,7 +569,17 @@ CASES = {
         + "\n\n```a```\n"
         + right(16)
         + "\n\n| 5 | 3 | 2 | | | | | | | |\n\n"
-        + "| **5** | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n",
+        + "| **5** | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
+        + "| <b>5</b> | <b>3</b> | <b>2</b> | x | x | x | x | x | x | x |\n\n"
+        + "- 5 | 3 | x | x | x | x | x | x | x | 2\n\n"
+        + "Text\n2. | 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 |\n\n"
+        + "Say ` "
+        + right(17)
+        + " `` more\n\n"
+        + "| **5** | **3** | _2_ | x | x | x | x | x | x | x |\n\n"
+        + "Say <a title='`'> "
+        + right(18)
+        + " `\n",
         [],
         [
             (1, ELSEWHERE),
@@ -553,6 +597,12 @@ CASES = {
             (32, ELSEWHERE),
             (34, ELSEWHERE),
             (36, ELSEWHERE),
+            (38, ELSEWHERE),
+            (40, ELSEWHERE),
+            (43, ELSEWHERE),
+            (45, ELSEWHERE),
+            (47, ELSEWHERE),
+            (49, ELSEWHERE),
         ],
     ),
     "indented code is read: a row or a header four blanks in or more fails": (
@@ -612,7 +662,11 @@ CASES = {
         + RIGHT
         + "\n> ```\n\n- ```\n\n  "
         + RIGHT
-        + "\n  ```\n\nSay `"
+        + "\n  ```\n\n> - ```\n>   "
+        + RIGHT
+        + "\n>   ```\n\n> \t```\n> \t"
+        + RIGHT
+        + "\n> \t```\n\nSay `"
         + RIGHT
         + "`, or ``"
         + RIGHT
@@ -627,10 +681,16 @@ CASES = {
         + RIGHT
         + "\n",
         [],
-        [(49, ELSEWHERE)],
+        [(57, ELSEWHERE)],
     ),
     "a code block that no fence closes hides nothing": (
         "> ```\n> "
+        + RIGHT
+        + "\n> ``` text\n>     ```\n\n> ``\n> "
+        + right(11)
+        + "\n> ``\n\n> ``` a`b\n> "
+        + right(12)
+        + "\n> ```\n\n> ```\n> "
         + right(6)
         + "\n"
         + right(7)
@@ -638,14 +698,23 @@ CASES = {
         + right(8)
         + "\n"
         + right(9)
-        + "\n\n```\n"
+        + "\n\n```\n<!-- "
         + RIGHT
-        + "\n\n"
+        + " -->\n<!-- never ends\n\n"
         + HEADER
         + right(10)
         + "\n",
-        [([14], *row_at(10))],
-        [(2, ELSEWHERE), (3, ELSEWHERE), (6, ELSEWHERE), (7, ELSEWHERE), (10, ELSEWHERE)],
+        [([28], *row_at(10))],
+        [
+            (2, ELSEWHERE),
+            (7, ELSEWHERE),
+            (11, ELSEWHERE),
+            (15, ELSEWHERE),
+            (16, ELSEWHERE),
+            (19, ELSEWHERE),
+            (20, ELSEWHERE),
+            (23, ELSEWHERE),
+        ],
     ),
     "a code block closed where GitHub may not close it hides nothing of what it may show": (
         "  ```\n      ```\n"
@@ -681,6 +750,19 @@ CASES = {
         [],
         [(3, ELSEWHERE)],
     ),
+    "where a fence may be text, or code in a list item, each way is followed": (
+        "Text\n2. ```\n   "
+        + RIGHT
+        + "\n   ```\n\n-     ```\n      "
+        + right(6)
+        + "\n      ```\n\n> ```\n    > "
+        + right(7)
+        + "\n> ```\n\n  ```\n-    ~~~~\n      "
+        + right(8)
+        + "\n      ~~~~\n ```sh\n",
+        [],
+        [(3, ELSEWHERE), (7, ELSEWHERE), (11, ELSEWHERE), (16, ELSEWHERE)],
+    ),
     "a fence in raw HTML opens no block, and a values table there fails": (
         "<details><summary>Out</summary>\n```\n</details>\n\n"
         + HEADER
@@ -706,6 +788,23 @@ CASES = {
             (19, ELSEWHERE),
             (25, ELSEWHERE),
         ],
+    ),
+    "raw HTML ends where GitHub ends it: at its end, in any case, or where its list item ends": (
+        "<PRE>\nx\n</PRE>\n\n"
+        + HEADER
+        + RIGHT
+        + "\n\n- a\n\n     <div>\n  ```\n  "
+        + right(6)
+        + "\n  ```\n\nText\n<span>\n```\n\n```\n"
+        + right(7)
+        + "\n```\n\n<div>\n`"
+        + right(8)
+        + "`\n</div>\n\n<!--\tx -->| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
+        + "<!-- a -- "
+        + right(9)
+        + " --> x\n",
+        [([7], *RIGHT_ROW)],
+        [(13, ELSEWHERE), (21, ELSEWHERE), (25, ELSEWHERE), (28, ELSEWHERE)],
     ),
     "a comment that does not end on its line fails, and hides nothing": (
         "Write <!-- to open one.\n\n## Notes <!-- later\n\n> <!-- remark\n\n  <!-- x\n\n"
@@ -775,6 +874,11 @@ CASES = {
         + "\n",
         [([5], *RIGHT_ROW), ([6], *row_at(6))],
         [(7, cells(3, 3, 11) + ": " + HOW), (9, ELSEWHERE)],
+    ),
+    "a last line with no line feed is read as any other": (
+        HEADER + RIGHT + "\n\n" + HEADER + right(6) + "\n\n" + right(7),
+        [([3], *RIGHT_ROW), ([7], *row_at(6))],
+        [(9, ELSEWHERE)],
     ),
     "failures in the order of their lines, whatever finds them": (
         RIGHT + "\n\n" + table("p", "q") + RIGHT + "\n\n" + HEADER + "| 902 | 3 | 2 |\n",
