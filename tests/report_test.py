@@ -24,6 +24,11 @@ def beside(*lines):
     return "".join(line + "\n" for line in lines)
 
 
+def alike(numbers):
+    """The lines of answers NUMBERS, where both reports end in 1."""
+    return beside(*(f"answer{n} == 1                answer{n} == 1" for n in numbers))
+
+
 class Check(unittest.TestCase):
     def setUp(self):
         folder = tempfile.TemporaryDirectory()
@@ -56,7 +61,7 @@ class Check(unittest.TestCase):
             f"{WHERE}: the program's report differs from the README's in answer6 and the last "
             "line\n"
             + HEADING
-            + beside(*(f"answer{n} == 1                answer{n} == 1" for n in range(1, 6)))
+            + alike(range(1, 6))
             + beside(
                 "answer6 == 1                answer6 == 0   <- differs",
                 "Is everything true? 1       Is everything true? 0   <- differs",
@@ -69,7 +74,7 @@ class Check(unittest.TestCase):
             f"{WHERE}: the program prints the README's report, but exits with status 3 and "
             "writes to standard error\n"
             + HEADING
-            + beside(*(f"answer{n} == 1                answer{n} == 1" for n in range(1, 7)))
+            + alike(range(1, 7))
             + "Is everything true? 1       Is everything true? 1\n"
             + "exit status: 3\nstandard error: 'oops\\n'\n"
         )
@@ -91,7 +96,7 @@ class Check(unittest.TestCase):
                 "answer1 == 1\\x0d            answer1 == 1   <- differs",
                 "answer2 == 1\u2420               answer2 == 1   <- differs",
             )
-            + beside(*(f"answer{n} == 1                answer{n} == 1" for n in range(3, 7)))
+            + alike(range(3, 7))
             + "Is everything true? 1       Is everything true? 1\n"
             + "(\u2420 is a blank at the end of a line)\n"
         )
@@ -99,7 +104,7 @@ class Check(unittest.TestCase):
         said = (
             f"{WHERE}: the program's report differs from the README's in the last line\n"
             + HEADING
-            + beside(*(f"answer{n} == 1                answer{n} == 1" for n in range(1, 7)))
+            + alike(range(1, 7))
             + "                            Is everything true? 1   <- differs\n"
         )
         short = RIGHT.replace("Is everything true? 1\n", "")
