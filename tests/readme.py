@@ -448,12 +448,10 @@ class Blocks:
         self.readings = {TEXT: 0}  # each way's open block, and where it opened
         self.failures = []  # (line, problem), with lines counted from 0
         self.report = None  # (line, text lines)
-        self.previous_blank = True
 
     def read(self):
         for number, text in enumerate(self.lines):
             self.read_line(number, text)
-            self.previous_blank = not text.strip(" ")
         for state, start in self.readings.items():
             if isinstance(state, Fence):
                 self.release(start, len(self.lines))
@@ -532,6 +530,7 @@ class Blocks:
                 return [(COMMENT, number)]
             self.show(number, end + len(COMMENT_END))
             return [(TEXT, number)]
+        after_blank = number == 0 or not self.lines[number - 1].strip(" ")
         start = opening(text)
         content = text[start.content :]
         end = html_end(content)
@@ -550,7 +549,7 @@ class Blocks:
             if not (end and end in content.lower()[1:]):
                 opens = [Html(end, containers) for containers, past in ways if past < 4]
             # A tag alone that is not a block tag does not break a paragraph.
-            unsure = unsure or not (end or self.previous_blank or HTML_BLOCK.match(content))
+            unsure = unsure or not (end or after_blank or HTML_BLOCK.match(content))
         elif fence:
             mark = fence.group(1) or fence.group(2)
             report = ways == [((), 0)] and list(self.readings) == [TEXT]
@@ -558,7 +557,7 @@ class Blocks:
             # An ordered list item not numbered 1 does not break a paragraph.
             unsure = (
                 unsure
-                or not self.previous_blank
+                or not after_blank
                 and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
             )
         states = [(state, number) for state in opens]

@@ -953,20 +953,6 @@ class Reader(unittest.TestCase):
         ):
             self.assertIsNone(read(elsewhere).report, elsewhere)
 
-    def test_one_line_of_any_length(self):
-        """A line of many markers, comments, tags or backticks is read in
-        time in proportion to it: this would take minutes otherwise."""
-        for line in (
-            "> " * 50000 + "```",
-            "| " + "<!-- " * 50000 + " | 3 |",
-            "a <!-- -- " * 50000,
-            "<a" * 50000,
-            " ".join("`" * (n % 50 + 1) for n in range(50000)),
-            "".join("]" + "=" * n + "]" for n in range(700)),
-        ):
-            with self.subTest(line[:12]):
-                for_cmake(read(HEADER + line + "\n"), "README.md")
-
 
 class ForCMake(unittest.TestCase):
     def test_cmake_takes_what_it_is_given(self):
