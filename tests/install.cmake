@@ -11,6 +11,11 @@
 # and ANSWERS_STATIC, and no tests, which install nothing.
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT EXISTS "${BUILT}")
+    message(FATAL_ERROR "the program answers is not built: build first: the README's test "
+                        "command builds, then runs the tests")
+endif()
+
 # DESTDIR in the caller's environment would move the whole install elsewhere.
 unset(ENV{DESTDIR})
 

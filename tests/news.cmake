@@ -44,6 +44,10 @@ if(day LESS 1 OR day GREATER last)
                         "calendar")
 endif()
 
+if(NOT EXISTS "${PAGE}")
+    message(FATAL_ERROR "the manual page answers.1 is not built: build first: the README's test "
+                        "command builds, then runs the tests")
+endif()
 file(STRINGS "${PAGE}" header REGEX "^\\.TH ")
 separate_arguments(fields UNIX_COMMAND "${header}")
 list(LENGTH fields count)

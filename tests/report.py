@@ -8,6 +8,7 @@ differs, and fails with status 1.
 usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE)
 """
 
+import os
 import subprocess
 import sys
 
@@ -16,6 +17,8 @@ USAGE = "usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE
 SECONDS = 5
 WIDTH = 28  # of the column of what the program prints
 BLANK = "\u2420"  # how a blank at the end of a line is shown
+# What to do when something the tests need is not there: the build makes it.
+REBUILD = "build first: the README's test command builds, then runs the tests"
 
 
 def from_digits(digits):
@@ -73,14 +76,25 @@ def main():
     if kind == "--digits":
         expected, gives = from_digits(value), "the README's row gives:"
     else:
-        with open(value, encoding="utf-8") as file:
-            expected, gives = file.read(), "the README shows:"
+        try:
+            with open(value, encoding="utf-8") as file:
+                expected, gives = file.read(), "the README shows:"
+        except OSError as e:
+            print(f"{where}: {os.path.basename(value)} cannot be read ({e.strerror}): {REBUILD}")
+            return 1
+    name = os.path.basename(program)
     try:
         done = subprocess.run(
             [program], stdin=subprocess.DEVNULL, capture_output=True, timeout=SECONDS
         )
     except subprocess.TimeoutExpired:
         print(f"{where}: the program did not end within {SECONDS} seconds")
+        return 1
+    except FileNotFoundError:
+        print(f"{where}: the program {name} is not built: {REBUILD}")
+        return 1
+    except OSError as e:
+        print(f"{where}: the program {name} cannot be run ({e.strerror}): {REBUILD}")
         return 1
     printed = done.stdout.decode("utf-8", "replace")
     errors = done.stderr.decode("utf-8", "replace")

@@ -44,10 +44,11 @@ class Check(unittest.TestCase):
         return path
 
     def check(self, script, *args):
+        return self.check_program(self.program(script), *args)
+
+    def check_program(self, program, *args):
         done = subprocess.run(
-            [sys.executable, CHECK, WHERE, self.program(script), *args],
-            capture_output=True,
-            text=True,
+            [sys.executable, CHECK, WHERE, program, *args], capture_output=True, text=True
         )
         return done.returncode, done.stdout, done.stderr
 
@@ -114,6 +115,23 @@ class Check(unittest.TestCase):
         """A program that does not end fails within seconds."""
         said = f"{WHERE}: the program did not end within 5 seconds\n"
         self.assertEqual(self.check("exec sleep 60", "--digits", "1111111"), (1, said, ""))
+
+    def test_nothing_to_run(self):
+        """A program not built, one that cannot run, or a report that cannot
+        be read fails with one line that says to build first."""
+        build = "build first: the README's test command builds, then runs the tests"
+        gone = os.path.join(self.folder, "values_5_3_2")
+        self.assertEqual(
+            self.check_program(gone, "--digits", "1111111"),
+            (1, f"{WHERE}: the program values_5_3_2 is not built: {build}\n", ""),
+        )
+        with open(gone, "w") as file:
+            file.write("not a program\n")
+        said = f"{WHERE}: the program values_5_3_2 cannot be run (Permission denied): {build}\n"
+        self.assertEqual(self.check_program(gone, "--digits", "1111111"), (1, said, ""))
+        missing = os.path.join(self.folder, "readme_report.txt")
+        said = f"{WHERE}: readme_report.txt cannot be read (No such file or directory): {build}\n"
+        self.assertEqual(self.check("true", "--expected", missing), (1, said, ""))
 
     def test_usage(self):
         done = subprocess.run([sys.executable, CHECK, WHERE], capture_output=True, text=True)
