@@ -14,56 +14,66 @@ and the note is any text, a | in it written \\|. Each set of values is one
 test. Lines are split into cells as GitHub splits a table's rows: at each |
 with no backslash right before it, less a | that starts or ends the line.
 
-The reader fails closed: it hides a line only where GitHub, by its own
-rules, never shows a table row or text, and reads every other line, so that
-a line there that looks like a row or a values header fails. Its errors may
-make a failure, or a test of a row that GitHub shows as code, but never let
-a row pass untested.
+The reader fails closed. It hides a line only where GitHub, by rules that
+are certain, never shows it as a table's row or as text, and reads every
+other line whole, so that a line there that looks like a row of values (ten
+cells or more, three of them integers, less all markup) or a values header
+fails. Its errors may make a failure, or a test of a row that GitHub shows
+as code, but never let a row pass untested. What GitHub makes of a line can
+depend on the versions of CommonMark and on list items before it, which the
+reader does not follow; so it follows every way GitHub may read the lines
+at once, and hides a line only where every way hides it. These are the only
+lines it hides:
 
-How GitHub reads a line can depend on the list items before it, which the
-reader does not follow: where a line starts, and after each >, a list item
-may be open, as wide as the blanks there, so that what follows is in it,
-or, four blanks in, is code or text. So the reader follows each way GitHub
-may read the lines, at once, and hides a line only where every way does.
+A fenced code block that a fence closes. From a line of ``` or ~~~ to the
+next line of at least as many of the same mark, alone, in the same quote or
+list item, GitHub shows the lines as code, whatever they hold: ```, a row,
+``` hides the row, which an example in the README needs. A block that no
+fence closes, as when its quote or list item ends, or the file does, hides
+nothing: GitHub shows it as code too, but it is most likely a slip.
 
-A fenced code block (``` or ~~~) hides its lines when a fence closes it:
-GitHub shows them as code. A block that a line ends by leaving its quote
-or list item, or that the file ends, hides nothing, as it may be a slip.
+An HTML comment from <!-- at a line's first column, to the end of the first
+-->. Every version of CommonMark takes it for raw HTML that ends there, and
+a browser hides it: <!--, a row, --> hides the row. A browser ends a comment
+at --!> too, where GitHub does not, so a --!> before the --> fails.
 
-An HTML comment from <!-- at a line's first column hides the lines up to
-the first -->: GitHub takes them for an HTML block, which the browser
-hides. Within a line, a comment <!-- text --> with no -- in it, which every
-version of CommonMark takes for one, is hidden, and so is a code span,
-unless a backtick left open on an earlier line of the paragraph may pair
-with its own. A comment that starts within a line and does not end on it
-fails: what it hides depends on the lines that follow.
+In a row of a values table, a comment <!-- text --> in a cell, whose text
+has no -- and neither starts with > or -> nor ends with -: every version of
+CommonMark takes that one form for a comment, and a table's cell holds it
+whole, so | 5 <!-- five --> | is 5. Nothing else within a line is hidden:
+a code span, a tag or another comment there may or may not be one, as the
+lines around it decide, so the line is read as it stands.
 
-Raw HTML, from a block tag, or any tag alone on its line, to a blank line,
-and <pre>, <script>, <style>, <textarea>, <?, <!X and <![CDATA[ to their
-ends, is read: GitHub shows what is in it as text, so a values header there
-fails. Another table is one only where GitHub surely shows it, after a blank
-line; elsewhere its lines are read as text.
+Everything else is read. Raw HTML, which starts and ends as CommonMark
+versions 0.29 (cmark-gfm's, GitHub's) and 0.31 say, with form feeds and
+vertical tabs as each counts them, is shown as text, so a row or a header
+there fails; a fence in it opens no block. Indented code is read. Another
+table is one only where GitHub surely shows it, after a blank line, with
+nothing open; elsewhere its lines are read as text. A table ends, as on
+GitHub, at a blank line, at a line that starts another block, or at a |
+alone.
 
 These fail, each as a test that names its line, says what is wrong and how
 to mend it:
-- a header that names any of answer1 to answer6, less code, emphasis and
-  case, but is not of the strict form; the lines under it, up to a blank
-  line, make no test;
+- a header that names any of answer1 to answer6, less all markup and case,
+  but is not of the strict form; the lines after it, up to a blank line,
+  make no test;
 - a row of a values table that does not read, or that gives an earlier
   row's values with other digits; the first line of one that is no row, and
   then the lines after it, up to a blank line, make no test;
 - a row of another table with more cells than its header, whose last cells
   GitHub drops;
-- outside tables, a line of ten or more cells of which three or more are
-  integers: a row put anywhere else;
+- outside tables, a line that looks like a row of values: a row put
+  anywhere else, or in a code block that no fence closes;
 - a comment that does not end where it must, a byte that is not UTF-8, and
   fences that may be read in more ways than the reader follows.
 
 The example of the report is the first code block fenced at the line's first
 column, on which every way of reading agrees, whose first line is
 "$ answers". Lines are numbered as a text editor numbers them: they end at
-LF, CRLF or CR. What a message shows of a line has its control characters
-written as escapes.
+LF, CRLF or CR. A byte-order mark before the first line is no part of it.
+What a message shows of a line has its control characters written as
+escapes.
 
 usage: tests/readme.py README.md
 """
@@ -87,46 +97,49 @@ LARGEST = 1000
 # Ways of reading the code blocks that the reader follows at once, at most;
 # only a tangle of fences that may or may not be in list items comes near.
 READINGS = 64
+# A header with more than this many of its names wrong or missing is told
+# only what they must be.
+FEW = 3
 INTEGER = re.compile(r"-?[0-9]+")
 BLANKS = re.compile(" *")
 LINE_END = re.compile(rb"(\r\n|\r|\n)")
 # A bar at which GitHub splits a table's row into cells.
 BAR = re.compile(r"(?<!\\)\|")
+ESCAPE = re.compile(r"\\(.)")
+# What GitHub trims from a table's cell.
+CELL_SPACE = " \t\v\f"
 DASHES = re.compile(r":?-+:?")
 LIST_MARKER = re.compile(r"(?:[-+*]|[0-9]{1,9}[.)])(?= |$)")
 # What GitHub may take for the start of a block other than a table's row.
 BLOCK_START = re.compile(r"[>#<]|`{3}|~{3}|(?:[-+*]|[0-9]{1,9}[.)])(?: |$)|(?:[-*_] *){3,}$|=+ *$")
 FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
-BACKTICKS = re.compile(r"`+")
-ESCAPED = set("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")
 COMMENT_START = "<!--"
 COMMENT_END = "-->"
-# Raw HTML blocks, as CommonMark starts them: those that end at a text, and
-# those that end at a blank line, after a block tag or any tag alone.
-HTML_ENDS_AT = [
-    (re.compile(r"<(pre|script|style|textarea)(?=[ >]|$)", re.I), "</{}>"),
-    (re.compile(r"<\?"), "?>"),
-    (re.compile(r"<!\[CDATA\["), "]]>"),
-    (re.compile(r"<![A-Za-z]"), ">"),
-]
+# Where a browser ends a comment, and GitHub does not.
+BROWSER_END = "--!>"
+BOM = "\ufeff"
+# What follows a tag's name where raw HTML starts, as CommonMark 0.29 and
+# 0.31 count a blank: 0.29 takes a form feed and a vertical tab for one.
+AFTER_NAME = {"0.29": r"(?=[ \t\v\f>]|$)", "0.31": r"(?=[ \t>]|$)"}
+BLANK = {"0.29": "[ \t\v\f]", "0.31": "[ \t]"}
+# Raw HTML that ends at a text, from CommonMark's first kind, whose tags
+# the versions differ on.
+VERBATIM = {"0.29": ["script", "pre", "style"], "0.31": ["script", "pre", "style", "textarea"]}
+# And the block tags, whose raw HTML ends at a blank line.
 BLOCK_TAGS = (
     "address article aside base basefont blockquote body caption center col colgroup dd details "
     "dialog dir div dl dt fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 h5 h6 "
     "head header hr html iframe legend li link main menu menuitem nav noframes ol optgroup option "
-    "p param search section source summary table tbody td tfoot th thead title tr track ul"
-)
-HTML_BLOCK = re.compile(f"</?(?:{BLOCK_TAGS.replace(' ', '|')})(?=[ >]|/>|$)", re.I)
-HTML_TAG = re.compile(
-    r"(?:<[A-Za-z][A-Za-z0-9-]*+(?: ++[A-Za-z_:][A-Za-z0-9_.:-]*+"
-    r"(?: *+= *+(?:[^ \"'=<>`]++|'[^']*+'|\"[^\"]*+\"))?+)*+ *+/?>"
-    r"|</[A-Za-z][A-Za-z0-9-]*+ *+>) *+"
-)
+    "p param section summary table tbody td tfoot th thead title tr track ul"
+).split()
+NEWER_BLOCK_TAGS = {"0.29": [], "0.31": ["search", "source"]}
+VERSIONS = ["0.29", "0.31"]
+# Markup that a header's or a row's cell may hold around what GitHub shows
+# as its text.
+MARKUP = str.maketrans("", "", "`*_~\\")
+TAG = re.compile(r"<!--.*?-->|<[^<>]*>")
 # A header's cell that names an answer, however it is marked up.
 NAMES_ANSWER = re.compile(r"(?<![a-z0-9])answer[1-6](?![a-z0-9])")
-# What a cell may hold around an integer that GitHub shows as it: marks of
-# code and emphasis, and tags.
-MARKUP = str.maketrans("", "", "`*_~\\")
-TAG = re.compile(r"<[^<>]*>")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers"
 
@@ -134,36 +147,48 @@ RANGE = (
     f"each value must be from -{LARGEST} to {LARGEST}, "
     "so that a * b * c fits in an int whatever the other two are"
 )
-HEADER_IS = (
-    "a header that names any of answer1 to answer6 is a values table's, whose form is strict"
-)
+HEADER_IS = "it names answers, so it is the header of a values table, whose form is strict"
 HEADER_AT = (
     "it must start with | at the line's first column: a values table is not indented, nor in a "
     "quote or a list"
 )
+BOTH_AT = (
+    "it and its row of dashes must start with | at the line's first column: a values table is "
+    "not indented, nor in a quote or a list"
+)
+DASHES_AT = "its row of dashes must start with | at the line's first column too"
 HEADER_AFTER = "it needs a blank line before it"
 HEADER_NAMES = (
     "its cells must be a, b, c, answer1 to answer6 and all, in that order, and at most one more, "
     "for a note"
 )
+PLAINLY = "write each name plainly, without code, emphasis, tags or capitals"
 HEADER_DASHES = (
     "the line under it must be its row of dashes, starting with | at the line's first column, "
     "with a cell such as --- for each of its {width}"
 )
-UNTESTED = "; until it is mended, the lines {where} it, {lines}, make no test"
+UNTESTED = "; until it is mended, the lines after it, {lines}, make no test"
+PASTED = (
+    "it is a values table's header, but with no blank line before it, GitHub shows it and the "
+    "lines under it as rows of the table above: leave a blank line before it"
+)
 NOT_A_ROW = (
     "it does not start with |, so it is no row of the values table above it, whose rows run to "
     "the first blank line: start a row with | at the line's first column, or leave a blank line "
     "before this line, to end the table"
+)
+LONE_BAR = (
+    "a | alone ends the table above on GitHub, so the lines after it are none of its rows: "
+    "delete this line"
 )
 INDENTED = (
     "it is indented: start it with | at the line's first column, as a values table's rows start"
 )
 CELLS = "it has {count} cells, and its header, line {header}, has {width}"
 DROPS = ', so GitHub drops the rest, "{rest}"'
-CELLS_MEND = (
-    ": give the row a cell for each of its header's, the note's too, and write a | in a note as \\|"
-)
+DROPS_EMPTY = ", so GitHub drops the empty cell after them"
+CELLS_MEND = ": give the row a cell for each of its header's {width}"
+NOTE_MEND = ", the note's too, and write a | in a note as \\|"
 VALUES_MEND = (
     ": a row of values under this table needs a blank line before it, to end the table, and a "
     "values table's header above it; a | in a cell is written \\|"
@@ -178,20 +203,30 @@ TWICE = (
     "values_{a}_{b}_{c} tests line {line}'s digits, so this line's are not tested: keep one of "
     "the two rows, or give this one other values"
 )
-ELSEWHERE = (
+LOOKS_LIKE_A_ROW = (
     f"it has {WIDE} cells or more, {INTEGERS} or more of them integers, as a row of values has, "
-    "but it is not in a values table, so nothing tests it: a row to test goes under a values "
-    "table's last row, with | at the line's first column, and an example of one in a fenced "
-    "code block"
+)
+ELSEWHERE = (
+    LOOKS_LIKE_A_ROW + "but it is not in a values table, so nothing tests it: a row to test goes "
+    "under a values table's last row, with | at the line's first column, and an example of one "
+    "in a fenced code block"
+)
+UNCLOSED = (
+    LOOKS_LIKE_A_ROW + "but it is in the code block that line {start} opens, and no fence closes "
+    'that block: close it with the line "{closer}" after its last line'
 )
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
-    "depends on the lines that follow: end it on its line with -->, or write it in backticks to "
-    "show it as text"
+    "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
+    "it as text"
 )
 NEVER_ENDS = (
     "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
     "with -->"
+)
+ENDS_TWICE = (
+    "a browser ends the comment that line {start} starts here, at --!>, and GitHub only at the "
+    "next -->: write --> in place of --!>"
 )
 IN_HTML = (
     "it may be in the raw HTML that starts on line {start}, where GitHub shows it as text: end "
@@ -238,51 +273,114 @@ class Reading:
     report: Report = None
 
 
-@dataclass
-class Table:
-    kind: str  # "values", "other", or "broken": a values table that fails
-    header: int  # the header's line
-    width: int  # its cells
-    failure: Failure = None  # a broken table's, to which its lines are added
-    untested: list = field(default_factory=list)  # a broken table's lines
-    where: str = "under"  # where those lines are: under its header, or after a line
-    ways: list = None  # another table's, as layouts() gives them for its header
-    dashes: int = None  # the line of its row of dashes
+# The states that a way of reading the lines may be in.
 
-    def cells_of(self, text, cells):
-        """How many CELLS, the cells of TEXT, a row of this table has, and
-        what GitHub drops of them past its header's."""
-        said = CELLS.format(count=len(cells), header=self.header, width=self.width)
-        if len(cells) <= self.width:
-            return said
-        rest = text[cells[self.width - 1][1] + 1 :].strip(" \t")
-        return said + DROPS.format(rest=visible(rest))
+
+@dataclass(frozen=True)
+class Outside:
+    """Nothing open: the line is read as it stands."""
+
+
+OUTSIDE = Outside()
+
+
+@dataclass(frozen=True)
+class Comment:
+    """An HTML comment from a line's first column."""
 
 
 @dataclass(frozen=True)
 class Fence:
-    """A code block open in one way of reading the lines."""
+    """A fenced code block."""
 
     mark: str  # the fence: its backticks or tildes
     # What holds the block, outermost first: ">" for a quote, and for a list
     # item how far its text starts past where what holds it starts.
     containers: tuple
+    closer: str  # a line that would close it, for a message
     report: bool = False  # whether it may be the example of the report
 
 
 @dataclass(frozen=True)
 class Html:
-    """Raw HTML open in one way of reading the lines."""
+    """Raw HTML."""
 
-    end: str  # what ends it, or "" for a blank line
+    ends: tuple  # the texts that end it, any case; none for a blank line
     containers: tuple  # as Fence.containers
 
 
-TEXT = "text"  # nothing open: the line is read as it stands
-COMMENT = "comment"  # an HTML comment from a line's first column
-# How a line that is no table's may be shown, besides TEXT.
-HTML = "html"
-CODE = "code"
+@dataclass
+class Step:
+    """What one way of reading makes of a line: the states it goes on in,
+    each with the line since which it is open, and how it shows the line."""
+
+    states: list
+    shown: int = None  # the column from which it shows the line, or None
+    html: int = None  # the line where raw HTML that holds this line starts
+    ends: tuple = ()  # what ends that HTML
+
+    def __post_init__(self):
+        if self.html is not None and self.shown is None:
+            self.shown = 0
+
+
+@dataclass
+class Line:
+    """A line of the README, and how GitHub may show it, over every way of
+    reading the lines before it."""
+
+    number: int
+    text: str  # as it stands, decoded
+    expanded: str  # with its tabs expanded
+    hidden: bool = True  # every way hides it
+    shown_from: int = 0  # the first column that a way shows
+    html: int = None  # the earliest line where raw HTML that may hold it starts
+    html_ends: tuple = ()  # what ends that HTML
+    unclosed: int = None  # the line that opens a block no fence closes that holds it
+    closer: str = ""  # what would close that block
+    as_text: bool = False  # a way shows it other than as code in such a block
+    certain: bool = False  # every way shows it as text, nothing open before or after
+
+    @property
+    def blank(self):
+        return not self.text.strip(" \t")
+
+    def show(self, step, as_code=False):
+        if step.shown is None:
+            return
+        if self.hidden or step.shown < self.shown_from:
+            self.shown_from = step.shown
+        self.hidden = False
+        self.as_text = self.as_text or not as_code
+        if step.html is not None and (self.html is None or step.html < self.html):
+            self.html, self.html_ends = step.html, step.ends
+
+
+# The tables that the reader may be in.
+
+
+@dataclass
+class ValuesTable:
+    header: int  # the header's line
+    width: int  # its cells
+    dashes: int = None  # the line of its row of dashes
+
+
+@dataclass
+class BrokenTable:
+    """A values table that fails, whose lines are not read."""
+
+    failure: Failure  # the line that broke it, whose message lists the lines after it
+    dashes: int = None
+    untested: list = field(default_factory=list)
+
+
+@dataclass
+class OtherTable:
+    header: int
+    width: int
+    ways: list  # as layouts() gives them for its header
+    dashes: int
 
 
 @dataclass
@@ -419,152 +517,193 @@ def closes(mark, text):
     return blanks < 4 and rest.startswith(mark) and not rest.lstrip(mark[0]).strip(" ")
 
 
-def html_end(text):
-    """What ends the raw HTML that TEXT, what follows a line's quote and list
-    markers, starts: a text, or "" for a blank line; None if it starts none.
-    A comment is not read here: it ends within its line, or fails."""
-    for start, end in HTML_ENDS_AT:
-        found = start.match(text)
-        if found:
-            return end.format(*found.groups()).lower()
-    if HTML_BLOCK.match(text) or HTML_TAG.fullmatch(text):
-        return ""
-    return None
+def closer(text, start, mark):
+    """A line that closes the block that MARK opens on TEXT, as START opens
+    it: what comes before the fence, with a list item's marker as blanks."""
+    kept = "".join(ch if ch in "> " else " " for ch in text[: start.content])
+    return kept + mark
+
+
+def html_ends(content, after_blank):
+    """What ends the raw HTML that CONTENT, what follows a line's quote and
+    list markers, may start, in each version of CommonMark and whether or
+    not a paragraph is open: a set of tuples of texts, () for a blank line,
+    and None where no raw HTML starts. Where a tag names what ends it, that
+    end comes first. A comment is not read here: from a line's first column
+    it is a block of its own, and elsewhere it ends within its line or
+    fails."""
+    found = set()
+    for version in VERSIONS:
+        after, blank = AFTER_NAME[version], BLANK[version]
+        verbatim = VERBATIM[version]
+        tags = BLOCK_TAGS + NEWER_BLOCK_TAGS[version]
+        opener = re.match(f"<({'|'.join(verbatim)}){after}", content, re.I)
+        if opener:
+            own = f"</{opener.group(1).lower()}>"
+            found.add((own, *(f"</{tag}>" for tag in verbatim if f"</{tag}>" != own)))
+        elif content.startswith("<?"):
+            found.add(("?>",))
+        elif re.match(r"<!\[CDATA\[", content, re.I):
+            found.add(("]]>",))
+        elif re.match(r"<![A-Z]" if version == "0.29" else r"<![A-Za-z]", content):
+            found.add((">",))
+        elif re.match(f"</?(?:{'|'.join(tags)})(?:{after}|/>)", content, re.I):
+            found.add(())
+        elif tag_alone(content, blank):
+            # It does not break a paragraph.
+            found.update([()] if after_blank else [(), None])
+        else:
+            found.add(None)
+    return found
+
+
+def tag_alone(content, blank):
+    """Whether CONTENT is one complete tag, open or closing, and blanks, as
+    a version of CommonMark whose blank is BLANK reads a tag."""
+    name = r"[A-Za-z][A-Za-z0-9-]*+"
+    value = r"(?:[^ \t\v\f\"'=<>`]++|'[^']*+'|\"[^\"]*+\")"
+    attribute = f"(?:{blank}++[A-Za-z_:][A-Za-z0-9_.:-]*+(?:{blank}*+={blank}*+{value})?+)"
+    tag = f"(?:<{name}{attribute}*+{blank}*+/?>|</{name}{blank}*+>)"
+    return bool(re.fullmatch(f"{tag}{blank}*+", content))
 
 
 class Blocks:
-    """One pass over a README's lines, with their tabs expanded, that follows
-    every way GitHub may read its code blocks, raw HTML and comments, and
-    says for each line how it may be shown."""
+    """One pass over a README's lines that follows every way GitHub may
+    read its code blocks, raw HTML and comments, and says for each line how
+    it may be shown."""
 
     def __init__(self, lines):
         self.lines = lines
-        count = len(lines)
-        self.shown = [None] * count  # the first column a way of reading shows as text
-        self.literal = [False] * count  # a way shows it in a block that no fence closes
-        self.html = [None] * count  # the line where raw HTML that may hold it starts
-        self.html_ends = {}  # what ends the raw HTML that starts on a line
-        self.certain = [False] * count  # every way shows it as text, nothing open
-        self.readings = {TEXT: 0}  # each way's open block, and where it opened
-        self.failures = []  # (line, problem), with lines counted from 0
-        self.report = None  # (line, text lines)
+        self.readings = {OUTSIDE: 0}  # each way's state, and the line since which it is open
+        self.failures = []
+        self.report = None
+
+    def fail(self, number, problem):
+        line = self.lines[number - 1]
+        self.failures.append(Failure(number, problem, visible(line.text)))
 
     def read(self):
-        for number, text in enumerate(self.lines):
-            self.read_line(number, text)
+        for line in self.lines:
+            self.read_line(line)
         for state, start in self.readings.items():
             if isinstance(state, Fence):
-                self.release(start, len(self.lines))
-            elif state == COMMENT:
-                self.failures.append((start, NEVER_ENDS))
+                self.release(state, start, len(self.lines) + 1)
+            elif isinstance(state, Comment):
+                self.fail(start, NEVER_ENDS)
 
-    def read_line(self, number, text):
-        sure = list(self.readings) == [TEXT]
+    def read_line(self, line):
+        sure = list(self.readings) == [OUTSIDE]
         now = {}
-        for state, start in self.readings.items():
-            for new, since in self.next_states(state, start, number, text):
-                if new not in now or since < now[new]:
-                    now[new] = since
+        for state, since in self.readings.items():
+            step = self.step(state, since, line)
+            line.show(step)
+            for new, start in step.states:
+                if new not in now or start < now[new]:
+                    now[new] = start
         if len(now) > READINGS:
-            self.failures.append((number, TANGLED.format(count=READINGS)))
+            self.fail(line.number, TANGLED.format(count=READINGS))
             for state, start in now.items():
                 if isinstance(state, Fence):
-                    self.release(start, number + 1)
-            now = {TEXT: number}
+                    self.release(state, start, line.number + 1)
+            now = {OUTSIDE: line.number}
         self.readings = now
-        self.certain[number] = sure and list(now) == [TEXT] and self.shown[number] == 0
+        line.certain = sure and list(now) == [OUTSIDE] and not line.hidden and not line.shown_from
 
-    def show(self, number, column):
-        if self.shown[number] is None or column < self.shown[number]:
-            self.shown[number] = column
+    def release(self, fence, start, end):
+        """Shows lines START to END, less one, which FENCE held and no fence
+        closed, as code."""
+        for line in self.lines[start - 1 : end - 1]:
+            line.show(Step([], shown=0), as_code=True)
+            if line.unclosed is None:
+                line.unclosed, line.closer = start, fence.closer
 
-    def release(self, start, end):
-        """Shows lines START to END, less one, which a code block that no
-        fence closed held."""
-        for number in range(start, end):
-            self.literal[number] = True
-
-    def next_states(self, state, start, number, text):
-        """What STATE, open since line START, becomes at line NUMBER, TEXT:
-        each new state, and the line since which it is open."""
-        if state == TEXT:
-            return self.opened(number, text)
-        if state == COMMENT:
-            end = text.find(COMMENT_END)
-            if end < 0:
-                return [(state, start)]
-            self.show(number, end + len(COMMENT_END))
-            return [(TEXT, number)]
+    def step(self, state, since, line):
+        """What STATE, open since line SINCE, makes of LINE."""
+        text = line.expanded
+        if state == OUTSIDE:
+            return self.opened(line)
+        if isinstance(state, Comment):
+            return self.in_comment(since, line, line.text)
         at = inside(state.containers, text)
         if isinstance(state, Html):
             if at is None:
-                return self.opened(number, text)
+                return self.opened(line)
             rest = text[at:]
-            self.show(number, 0)
-            if not (state.end or rest.strip(" ")):
-                return [(TEXT, number)]
-            self.held(number, start)
-            if state.end and state.end in rest.lower():
-                return [(TEXT, number)]
-            return [(state, start)]
+            if not (state.ends or rest.strip(" ")):
+                return Step([(OUTSIDE, line.number)], shown=0)
+            lower = rest.lower()
+            if any(end in lower for end in state.ends):
+                return Step([(OUTSIDE, line.number)], html=since, ends=state.ends)
+            return Step([(state, since)], html=since, ends=state.ends)
         if at is None:
-            self.release(start, number)
-            return self.opened(number, text)
+            self.release(state, since, line.number)
+            return self.opened(line)
         if closes(state.mark, text[at:]):
-            if state.report and self.report is None and number > start + 1:
-                if self.lines[start + 1] == REPORT_COMMAND:
-                    self.report = (start, range(start + 2, number))
-            return [(TEXT, number)]
-        return [(state, start)]
+            if state.report and self.report is None and line.number > since + 1:
+                first = self.lines[since]
+                if first.text == REPORT_COMMAND:
+                    body = self.lines[since + 1 : line.number - 1]
+                    self.report = Report(since, "".join(kept.text + "\n" for kept in body))
+            return Step([(OUTSIDE, line.number)])
+        return Step([(state, since)])
 
-    def held(self, number, start):
-        """Marks line NUMBER as one that raw HTML from line START may hold."""
-        if self.html[number] is None or start < self.html[number]:
-            self.html[number] = start
+    def in_comment(self, start, line, text):
+        """What a comment open since line START makes of LINE, TEXT from
+        where the comment may be open on it."""
+        end = text.find(COMMENT_END)
+        browser = text.find(BROWSER_END)
+        if browser >= 0 and (end < 0 or browser < end):
+            self.fail(line.number, ENDS_TWICE.format(start=start))
+        if end < 0:
+            return Step([(Comment(), start)])
+        return Step([(OUTSIDE, line.number)], shown=len(line.text) - len(text) + end + 3)
 
-    def opened(self, number, text):
-        """The states that line NUMBER, TEXT, may open where nothing is open."""
-        if text.startswith(COMMENT_START):
-            end = text.find(COMMENT_END)
-            if end < 0:
-                return [(COMMENT, number)]
-            self.show(number, end + len(COMMENT_END))
-            return [(TEXT, number)]
-        after_blank = number == 0 or not self.lines[number - 1].strip(" ")
+    def opened(self, line):
+        """What LINE may open where nothing is open."""
+        text = line.expanded
+        if line.text.startswith(COMMENT_START):
+            # Its --> may start within the <!--, as in <!-->.
+            return self.in_comment(line.number, line, line.text[2:])
+        before = self.lines[line.number - 2] if line.number > 1 else None
+        after_blank = before is None or before.blank
         start = opening(text)
         content = text[start.content :]
-        end = html_end(content)
         fence = FENCE.fullmatch(content)
-        ways = layouts(start) if end is not None or fence else []
+        html = html_ends(content, after_blank) if content.startswith("<") else {None}
+        ways = layouts(start) if fence or html != {None} else []
         if ways is None:
-            self.failures.append((number, TANGLED.format(count=READINGS)))
+            self.fail(line.number, TANGLED.format(count=READINGS))
             ways = []
         # Four blanks in, a line may be code or text.
         unsure = any(past >= 4 for _, past in ways)
-        opens = []
-        if end is not None:
-            self.show(number, 0)
-            self.held(number, number)
-            self.html_ends[number] = end
-            if not (end and end in content.lower()[1:]):
-                opens = [Html(end, containers) for containers, past in ways if past < 4]
-            # A tag alone that is not a block tag does not break a paragraph.
-            unsure = unsure or not (end or after_blank or HTML_BLOCK.match(content))
-        elif fence:
+        held = [containers for containers, past in ways if past < 4]
+        states = []
+        if html != {None}:
+            known = sorted(ends for ends in html if ends is not None)
+            lower = content.lower()[1:]
+            for ends in known:
+                if ends and any(end in lower for end in ends):
+                    unsure = True  # it ends on its own line
+                else:
+                    states += [(Html(ends, containers), line.number) for containers in held]
+            unsure = unsure or None in html
+            if unsure or not states:
+                states.append((OUTSIDE, line.number))
+            return Step(states, html=line.number, ends=known[0])
+        if fence:
             mark = fence.group(1) or fence.group(2)
-            report = ways == [((), 0)] and list(self.readings) == [TEXT]
-            opens = [Fence(mark, containers, report) for containers, past in ways if past < 4]
+            report = ways == [((), 0)] and list(self.readings) == [OUTSIDE]
+            shut = closer(text, start, mark)
+            states = [(Fence(mark, containers, shut, report), line.number) for containers in held]
             # An ordered list item not numbered 1 does not break a paragraph.
             unsure = (
                 unsure
                 or not after_blank
                 and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
             )
-        states = [(state, number) for state in opens]
-        if unsure or not opens:
-            self.show(number, 0)
-            states.append((TEXT, number))
-        return states
+        if unsure or not states:
+            return Step(states + [(OUTSIDE, line.number)], shown=0)
+        return Step(states)
 
 
 def visible(text):
@@ -626,107 +765,72 @@ def split(text):
     """TEXT's cells, as GitHub splits a table's row, and where each ends:
     the place of the bar after it, or the end of TEXT; None if it has no
     bar."""
-    bars = [bar.start() for bar in BAR.finditer(text)]
+    bars = [found.start() for found in BAR.finditer(text)]
     if not bars:
         return None
     starts = [0] + [at + 1 for at in bars]
     ends = bars + [len(text)]
     cells = [(text[start:end].strip(" \t"), end) for start, end in zip(starts, ends)]
     # A bar that starts or ends the line adds no cell.
-    if not cells[0][0]:
+    if not cells[0][0].strip(CELL_SPACE):
         cells = cells[1:]
-    if cells and not cells[-1][0]:
+    if cells and not cells[-1][0].strip(CELL_SPACE):
         cells = cells[:-1]
     return cells
 
 
-def uncommented(text, spans=True):
-    """TEXT less what GitHub hides within it: each comment <!-- text --> that
-    every version of CommonMark takes for one, and, if SPANS, each code span.
-    Also whether a comment starts in it that does not end in it, and whether
-    it leaves a backtick run unpaired. Raw HTML tags stay, and no backtick in
-    one opens a span."""
+def less_comments(cell):
+    """CELL less each comment <!-- text --> in the one form that every
+    version of CommonMark takes for one: its text has no --, and neither
+    starts with > or -> nor ends with -."""
     kept = []
     at = 0
-    unended = False
-    unpaired = False
-    runs = [(run.start(), len(run.group())) for run in BACKTICKS.finditer(text)]
-    later = {}  # each run's length: the indices of the runs of that length
-    for index, (_, length) in enumerate(runs):
-        later.setdefault(length, []).append(index)
-    following = {length: 0 for length in later}  # the next of them to look at
-    run_at = {start: index for index, (start, _) in enumerate(runs)}
-    tag_end = 0  # the next > from where a tag was last looked for; -1 for none
-    while at < len(text):
-        ch = text[at]
-        if ch == "\\" and text[at + 1 : at + 2] in ESCAPED:
-            kept.append(text[at : at + 2])
-            at += 2
-        elif ch == "`" and at in run_at:
-            index = run_at[at]
-            length = runs[index][1]
-            ends = later[length]
-            while following[length] < len(ends) and ends[following[length]] <= index:
-                following[length] += 1
-            if spans and following[length] < len(ends):
-                start = runs[ends[following[length]]][0]
-                at = start + length
-            else:
-                unpaired = True
-                kept.append(text[at : at + length])
-                at += length
-        elif text.startswith(COMMENT_START, at):
-            # <!--> and <!---> end where they start, or are text, as the
-            # version of CommonMark reads them; so is one with -- in it.
-            end = text.find(COMMENT_END, at + 2)
-            if end < 0:
-                unended = True
-                kept.append(text[at:])
-                break
-            body = text[at + len(COMMENT_START) : end]
-            if end < at + 4 or "--" in body or body.endswith("-"):
-                kept.append(text[at : end + len(COMMENT_END)])
-            at = end + len(COMMENT_END)
-        elif (
-            ch == "<" and text[at + 1 : at + 2].isalpha() or text.startswith(("</", "<?", "<!"), at)
-        ):
-            # A tag, if it is one, ends at the next >: it is shown as text
-            # here, and no backtick in it opens a code span.
-            if tag_end != -1 and tag_end < at:
-                tag_end = text.find(">", at)
-            if tag_end == -1:
-                kept.append(ch)
-                at += 1
-                continue
-            kept.append(text[at : tag_end + 1])
-            at = tag_end + 1
-        else:
-            kept.append(ch)
-            at += 1
-    return "".join(kept), unended, unpaired
+    while (start := cell.find(COMMENT_START, at)) >= 0:
+        end = cell.find(COMMENT_END, start + 2)
+        if end < 0:
+            break
+        body = cell[start + len(COMMENT_START) : end]
+        certain = end >= start + 4 and "--" not in body and not body.endswith("-")
+        certain = certain and not body.startswith((">", "->"))
+        kept.append(cell[at:start] if certain else cell[at : end + len(COMMENT_END)])
+        at = end + len(COMMENT_END)
+    return "".join(kept) + cell[at:]
+
+
+def normal(cell):
+    """CELL as GitHub may show its text: less comments, tags, entities,
+    invisible format characters and the marks of code and emphasis."""
+    text = html.unescape(TAG.sub("", cell))
+    text = "".join(ch for ch in text if unicodedata.category(ch) != "Cf")
+    return text.translate(MARKUP).strip(CELL_SPACE)
 
 
 def row_shape(text):
     """How many cells TEXT has, and how many of them are integers, however
-    they are marked up."""
-    cells = split(text) or []
-    integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
-    return len(cells), integers
-
-
-def normal(cell):
-    """CELL as GitHub may show its text: less markup and entities."""
-    return html.unescape(TAG.sub("", cell)).translate(MARKUP).strip(" \t")
+    they are marked up: split as a table's row, and as a paragraph shows
+    it, where a bar after a backslash is a bar too."""
+    most = (0, 0)
+    unescaped = ESCAPE.sub(lambda found: "|" if found.group(1) == "|" else found.group(), text)
+    for seen in (text, unescaped):
+        cells = split(seen) or []
+        integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
+        most = (max(most[0], len(cells)), max(most[1], integers))
+    return most
 
 
 def names_answer(cell):
-    """Whether CELL names any of answer1 to answer6, in any case, in code,
-    emphasis, a tag or an entity."""
-    return bool(NAMES_ANSWER.search(html.unescape(cell).lower()))
+    """Whether CELL names any of answer1 to answer6, less all markup and
+    case."""
+    return bool(NAMES_ANSWER.search(normal(cell).lower()))
 
 
 def is_dashes(cells):
-    return bool(cells) and all(DASHES.fullmatch(cell) for cell, _ in cells)
+    return bool(cells) and all(DASHES.fullmatch(cell.strip(CELL_SPACE)) for cell, _ in cells)
+
+
+def lone_bar(text):
+    """Whether TEXT is a | alone, which ends a table."""
+    return text.strip(" \t") == "|"
 
 
 def lines_named(lines):
@@ -734,7 +838,20 @@ def lines_named(lines):
         return f"line {lines[0]}"
     if lines == list(range(lines[0], lines[-1] + 1)):
         return f"lines {lines[0]} to {lines[-1]}"
-    return "lines " + ", ".join(str(line) for line in lines[:-1]) + f" and {lines[-1]}"
+    return "lines " + listed([str(line) for line in lines])
+
+
+def decoded(number, raw, failures):
+    """RAW, line NUMBER, as a Line; a byte that is not UTF-8 fails, and is
+    read as U+FFFD."""
+    try:
+        text = raw.decode()
+    except UnicodeDecodeError as e:
+        text = raw.decode("utf-8", "replace")
+        failures.append(Failure(number, NOT_UTF8.format(byte=raw[e.start]), visible(text)))
+    if number == 1 and text.startswith(BOM):
+        text = text[len(BOM) :]
+    return Line(number, text, text.expandtabs(4))
 
 
 class Reader:
@@ -744,243 +861,248 @@ class Reader:
     def __init__(self, markdown):
         self.failures = []
         self.rows = {}  # Row, by its values
-        self.table = None  # the table open, a Table
-        self.blank = True  # whether the last line was blank, as before the first
-        self.unpaired = False  # whether the paragraph so far leaves a backtick open
-        self.lines = [
-            self.decoded(n, raw) for n, raw in enumerate(LINE_END.split(markdown)[::2], 1)
-        ]
-        self.expanded = [line.expandtabs(4) for line in self.lines]
-        self.blocks = Blocks(self.expanded)
+        self.table = None  # the table open
+        raw = LINE_END.split(markdown)[::2]
+        self.lines = [decoded(n, line, self.failures) for n, line in enumerate(raw, 1)]
         self.report = None
 
-    def decoded(self, number, raw):
-        """RAW, line NUMBER, decoded; a byte that is not UTF-8 fails, and is
-        read as U+FFFD."""
-        try:
-            return raw.decode()
-        except UnicodeDecodeError as e:
-            line = raw.decode("utf-8", "replace")
-            self.fail(number, NOT_UTF8.format(byte=raw[e.start]), line)
-            return line
-
-    def fail(self, number, problem, line=None):
-        failure = Failure(
-            number, problem, visible(self.lines[number - 1] if line is None else line)
-        )
+    def fail(self, line, problem):
+        failure = Failure(line.number, problem, visible(line.text))
         self.failures.append(failure)
         return failure
 
     def read(self):
-        blocks = self.blocks
+        blocks = Blocks(self.lines)
         blocks.read()
-        for number, problem in blocks.failures:
-            self.fail(number + 1, problem)
-        if blocks.report:
-            start, text = blocks.report
-            self.report = Report(start + 1, "".join(self.lines[n] + "\n" for n in text))
-        for index, line in enumerate(self.lines):
-            self.read_line(index, line)
-            self.blank = not line.strip(" \t")
+        self.failures += blocks.failures
+        self.report = blocks.report
+        for line in self.lines:
+            self.read_line(line)
         self.end_table()
 
-    def read_line(self, index, line):
-        number = index + 1
-        blocks = self.blocks
-        blank = not line.strip(" \t")
-        if self.table and self.table.kind != "other":
-            if blank:
+    def before(self, line):
+        """The line before LINE, or None."""
+        return self.lines[line.number - 2] if line.number > 1 else None
+
+    def after(self, line):
+        """The line after LINE, or None."""
+        return self.lines[line.number] if line.number < len(self.lines) else None
+
+    def read_line(self, line):
+        table = self.table
+        if isinstance(table, (ValuesTable, BrokenTable)):
+            # Its rows run to the first blank line, whatever else they are.
+            if line.blank:
                 self.end_table()
-            elif number == self.table.dashes:
+            elif line.number == table.dashes:
                 pass
-            elif self.table.kind == "values":
-                self.read_row(number, line)
+            elif isinstance(table, ValuesTable):
+                self.read_row(line)
             else:
-                self.table.untested.append(number)
+                table.untested.append(line.number)
             return
-        shown = blocks.shown[index]
-        if shown is None and not blocks.literal[index]:
+        if line.hidden:
             self.end_table()
-            self.unpaired = False
             return
-        if self.table:
-            if self.in_table(index, line):
+        if table:
+            if self.in_table(line):
                 return
             self.end_table()
-        if blank:
-            self.unpaired = False
+        if line.blank or self.read_header(line):
             return
-        # Code is shown as it stands; in raw HTML, and in what follows a
-        # comment that starts a line, which is raw HTML too, no backtick opens
-        # a code span.
-        if shown:
-            self.text(number, line[self.column(line, shown) :], HTML)
-        elif self.read_header(index, line):
-            self.unpaired = False
-        else:
-            kind = CODE if shown is None else TEXT if blocks.html[index] is None else HTML
-            self.text(number, line, kind)
+        self.text(line)
 
-    def in_html(self, index):
-        """What is wrong with the line at INDEX, which raw HTML may hold."""
-        start = self.blocks.html[index]
-        end = self.blocks.html_ends[start]
-        how = f"with a line that holds {end}" if end else "with a blank line"
-        return IN_HTML.format(start=start + 1, how=how)
-
-    def column(self, line, shown):
-        """Where in LINE, as it stands, the column SHOWN of its expanded form
-        falls."""
-        width = 0
-        for at, ch in enumerate(line):
-            if width >= shown:
-                return at
-            width = width + 4 - width % 4 if ch == "\t" else width + 1
-        return len(line)
-
-    def next_cells(self, index):
-        """The cells of the line after INDEX, less what starts it in a quote
-        or a list, and whether it starts with | at the line's first column."""
-        if index + 1 >= len(self.lines):
-            return None, False
-        text = self.expanded[index + 1]
-        return split(text[opening(text).content :]), text.startswith("|")
-
-    def read_header(self, index, line):
-        """Opens the table that the line at INDEX heads, if it heads one, and
-        says whether it does."""
-        number = index + 1
-        text = self.expanded[index]
+    def read_header(self, line):
+        """Opens the table that LINE heads, if it heads one, and says whether
+        it does."""
+        text = line.expanded
         start = opening(text)
         content = text[start.content :]
         cells = split(content) or [(content.strip(" "), len(content))]
         names = [cell for cell, _ in cells]
-        dashes, first = self.next_cells(index)
+        below = self.after(line)
+        dashes = below and split(below.expanded[opening(below.expanded).content :])
+        first = below is not None and below.text.startswith("|")
         shaped = content.startswith("|") or is_dashes(dashes)
-        if shaped and any(names_answer(name) for name in names):
-            problems = []
-            if self.blocks.html[index] is not None:
-                problems.append(self.in_html(index))
-            if start.markers or not line.startswith("|"):
-                problems.append(HEADER_AT)
-            if not self.blank:
-                problems.append(HEADER_AFTER)
-            wrong = self.wrong_names(names)
-            if wrong:
-                problems.append(f"{HEADER_NAMES}: {wrong}")
-            if not (first and is_dashes(dashes) and len(dashes) == len(cells)):
-                problems.append(HEADER_DASHES.format(width=len(cells)))
-            self.table = Table("broken" if problems else "values", number, len(cells))
-            if is_dashes(dashes):
-                self.table.dashes = number + 1
-            if problems:
-                self.table.failure = self.fail(number, f"{HEADER_IS}: " + "; ".join(problems))
-            return True
-        if self.other_table(index, start, content, cells):
-            return True
-        return False
+        if not (shaped and any(names_answer(name) for name in names)):
+            return self.other_table(line, start, content, cells)
+        problems = []
+        if line.html is not None:
+            problems.append(self.in_html(line))
+        dashes_right = is_dashes(dashes) and len(dashes) == len(cells)
+        if start.markers or not line.text.startswith("|"):
+            problems.append(BOTH_AT if dashes_right and not first else HEADER_AT)
+        elif dashes_right and not first:
+            problems.append(DASHES_AT)
+        if not dashes_right:
+            problems.append(HEADER_DASHES.format(width=len(cells)))
+        before = self.before(line)
+        if before is not None and not before.blank:
+            problems.append(HEADER_AFTER)
+        if names[: len(COLUMNS)] != COLUMNS or len(names) > len(COLUMNS) + 1:
+            wrong = wrong_names(names)
+            problems.append(f"{HEADER_NAMES}: {wrong}" if wrong else HEADER_NAMES)
+        at = line.number + 1 if is_dashes(dashes) else None
+        if problems:
+            failure = self.fail(line, f"{HEADER_IS}: " + "; ".join(problems))
+            self.table = BrokenTable(failure, at)
+        else:
+            self.table = ValuesTable(line.number, len(cells), at)
+        return True
 
-    def other_table(self, index, start, content, cells):
-        """Opens another table at INDEX, if GitHub surely shows one there, and
+    def in_html(self, line):
+        """What is wrong with LINE, which raw HTML may hold."""
+        ends = line.html_ends
+        how = f"with a line that holds {ends[0]}" if ends else "with a blank line"
+        return IN_HTML.format(start=line.html, how=how)
+
+    def other_table(self, line, start, content, cells):
+        """Opens another table at LINE, if GitHub surely shows one there, and
         says whether it does."""
-        blocks = self.blocks
-        if not (self.blank and blocks.certain[index]) or index + 1 >= len(self.lines):
+        before, below = self.before(line), self.after(line)
+        if not (line.certain and (before is None or before.blank)) or below is None:
             return False
         ways = layouts(start)
         if not ways or any(past >= 4 for _, past in ways) or BLOCK_START.match(content):
             return False
-        rest = rests(ways, self.expanded[index + 1])
-        if rest is None or not blocks.certain[index + 1] or LIST_MARKER.match(rest):
+        rest = rests(ways, below.expanded)
+        if rest is None or not below.certain or LIST_MARKER.match(rest):
             return False
         dashes = split(rest)
         if not is_dashes(dashes) or len(dashes) != len(cells):
             return False
-        self.table = Table("other", index + 1, len(cells), ways=ways, dashes=index + 2)
+        self.table = OtherTable(line.number, len(cells), ways, line.number + 1)
         return True
 
-    @staticmethod
-    def wrong_names(names):
-        """What is wrong with NAMES as a values table's header, or nothing."""
-        for at, column in enumerate(COLUMNS):
-            if at >= len(names):
-                return f"it has no cell for {column}"
-            if names[at] != column:
-                return f"cell {at + 1} is {quoted(names[at])}, where {column} belongs"
-        if len(names) > len(COLUMNS) + 1:
-            return f"it has {len(names)} cells"
-        return ""
-
-    def in_table(self, index, line):
-        """Reads the line at INDEX as a row of another table open, and says
-        whether it is one."""
-        number = index + 1
+    def in_table(self, line):
+        """Reads LINE as a row of the other table open, and says whether it
+        is one."""
         table = self.table
-        if number == table.dashes:
+        if line.number == table.dashes:
             return True
-        rest = rests(table.ways, self.expanded[index])
-        if not (rest and self.blocks.certain[index]) or BLOCK_START.match(rest):
+        text = line.expanded
+        rest = rests(table.ways, text)
+        if not (rest and line.certain) or BLOCK_START.match(rest) or lone_bar(rest):
             return False
-        content = line[self.column(line, len(self.expanded[index]) - len(rest)) :]
+        content = text[len(text) - len(rest) :]
         cells = split(content)
-        if cells and len(cells) > table.width:
-            shape = row_shape(content)
-            mend = VALUES_MEND if shape[0] >= WIDE and shape[1] >= INTEGERS else PLAIN_MEND
-            self.fail(number, table.cells_of(content, cells) + mend)
+        if cells and self.pasted(line, cells):
+            self.table = BrokenTable(self.fail(line, PASTED), line.number + 1)
+        elif cells and len(cells) > table.width:
+            cells_count, integers = row_shape(content)
+            mend = VALUES_MEND if cells_count >= WIDE and integers >= INTEGERS else PLAIN_MEND
+            self.fail(line, cells_of(table, content, cells) + mend)
         return True
+
+    def pasted(self, line, cells):
+        """Whether LINE, of CELLS, in a table, is a values table's header:
+        it names answers in two cells or more, or in one with a row of
+        dashes under it."""
+        naming = sum(1 for cell, _ in cells if names_answer(cell))
+        below = self.after(line)
+        return naming >= 2 or naming == 1 and below is not None and is_dashes(split(below.text))
 
     def end_table(self):
         table = self.table
-        if table and table.kind == "broken" and table.untested:
-            table.failure.problem += UNTESTED.format(
-                where=table.where, lines=lines_named(table.untested)
-            )
+        if isinstance(table, BrokenTable) and table.untested:
+            table.failure.problem += UNTESTED.format(lines=lines_named(table.untested))
         self.table = None
 
-    def read_row(self, number, line):
+    def read_row(self, line):
         """Reads LINE, a row of the values table open."""
         table = self.table
-        if not line.startswith("|"):
-            problem = INDENTED if line.lstrip(" \t").startswith("|") else NOT_A_ROW
-            table.kind, table.where = "broken", "after"
-            table.failure = self.fail(number, problem)
-            table.untested = []
+        if not line.text.startswith("|"):
+            if lone_bar(line.text):
+                problem = LONE_BAR
+            elif line.text.lstrip(" \t").startswith("|"):
+                problem = INDENTED
+            else:
+                problem = NOT_A_ROW
+            self.table = BrokenTable(self.fail(line, problem))
             return
-        cells = split(line)
+        cells = split(line.text)
+        if self.pasted(line, cells):
+            self.table = BrokenTable(self.fail(line, PASTED), line.number + 1)
+            return
         if len(cells) != table.width:
-            self.fail(number, table.cells_of(line, cells) + CELLS_MEND)
+            mend = CELLS_MEND.format(width=table.width)
+            if table.width > len(COLUMNS):
+                mend += NOTE_MEND
+            self.fail(line, cells_of(table, line.text, cells) + mend)
             return
-        texts = [uncommented(cell, spans=False)[0].strip(" \t") for cell, _ in cells]
+        texts = [less_comments(cell).strip(" \t") for cell, _ in cells]
         read = [read_value(column, text) for column, text in zip(VALUES, texts)]
         read += [read_digit(column, text) for column, text in zip(DIGITS, texts[3:])]
         wrong = next((r for r in read if isinstance(r, str)), None)
         if wrong:
-            self.fail(number, wrong)
+            self.fail(line, wrong)
             return
         values, digits = read[:3], "".join(str(digit) for digit in read[3:])
         row = self.rows.setdefault(tuple(values), Row(*values, digits))
         if row.digits != digits:
-            self.fail(number, TWICE.format(a=row.a, b=row.b, c=row.c, line=row.lines[0]))
+            self.fail(line, TWICE.format(a=row.a, b=row.b, c=row.c, line=row.lines[0]))
             return
-        row.lines.append(number)
+        row.lines.append(line.number)
 
-    def text(self, number, line, kind):
-        """Reads LINE, which GitHub may show as KIND, TEXT, HTML or CODE:
-        fails it if it reads as a row of values, whether or not what starts
-        it is a quote's or a list's, or if it holds a comment that does not
-        end on it."""
-        expanded = line.expandtabs(4)
-        readings = [expanded, expanded[opening(expanded).content :]]
-        if kind == CODE:
-            self.unpaired = self.unpaired or "`" in line
-        else:
-            spans = kind == TEXT and not self.unpaired
-            readings, unended, unpaired = zip(*(uncommented(r, spans) for r in readings))
-            if unended[-1]:
-                self.fail(number, OPEN_COMMENT)
-            self.unpaired = self.unpaired or (unpaired[-1] if kind == TEXT else "`" in line)
+    def text(self, line):
+        """Reads LINE, which GitHub shows as text, raw HTML or code: fails it
+        if it reads as a row of values, whether or not what starts it is a
+        quote's or a list's, or if a comment starts in it that does not end
+        on it."""
+        shown = line.text[line.shown_from :].expandtabs(4)
+        readings = [shown, shown[opening(shown).content :]]
+        if line.as_text:
+            comment = shown.rfind(COMMENT_START)
+            if comment >= 0 and shown.find(COMMENT_END, comment + 2) < 0:
+                self.fail(line, OPEN_COMMENT)
         shapes = [row_shape(reading) for reading in readings]
         if max(cells for cells, _ in shapes) >= WIDE and max(n for _, n in shapes) >= INTEGERS:
-            self.fail(number, ELSEWHERE)
+            if not line.as_text:
+                self.fail(line, UNCLOSED.format(start=line.unclosed, closer=line.closer))
+            else:
+                self.fail(line, ELSEWHERE)
+
+
+def wrong_names(names):
+    """What is wrong with NAMES as a values table's header, or nothing: all
+    of it at once, where a few cells are wrong, or what to do for them
+    all."""
+    count = len(COLUMNS)
+    if names[:count] == COLUMNS and len(names) <= count + 1:
+        return ""
+    plain = [normal(name).lower() for name in names[:count]]
+    if plain == COLUMNS and len(names) <= count + 1:
+        return PLAINLY
+    wrong = [
+        f"cell {at + 1} is {quoted(name)}, where {column} belongs"
+        for at, (name, column) in enumerate(zip(names, COLUMNS))
+        if name != column
+    ]
+    if len(names) < count:
+        missing = COLUMNS[len(names) :]
+        wrong.append(f"it has no cell for {listed(missing)}")
+    elif len(names) > count + 1:
+        wrong.append(f"it has {len(names)} cells")
+    mistakes = sum(1 for name, column in zip(names, COLUMNS) if name != column)
+    mistakes += abs(len(names) - count) if len(names) < count else len(names) > count + 1
+    return "; ".join(wrong) if mistakes <= FEW else ""
+
+
+def listed(words):
+    """WORDS as a list in a sentence."""
+    return words[0] if len(words) == 1 else ", ".join(words[:-1]) + f" and {words[-1]}"
+
+
+def cells_of(table, text, cells):
+    """How many CELLS, the cells of TEXT, a row of TABLE has, and what GitHub
+    drops of them past its header's."""
+    said = CELLS.format(count=len(cells), header=table.header, width=table.width)
+    if len(cells) <= table.width:
+        return said
+    rest = text[cells[table.width - 1][1] + 1 :].strip(" \t")
+    if rest.endswith("|") and not rest.endswith("\\|"):
+        rest = rest[:-1].rstrip(" \t")
+    return said + (DROPS.format(rest=visible(rest)) if rest else DROPS_EMPTY)
 
 
 def read_readme(markdown):

@@ -14,16 +14,18 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from dataclasses import dataclass
 
 from readme import Report, for_cmake, read_readme
 
 CMAKE = "cmake"
 READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "readme.py")
 
-HEADER = (
-    "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all | shows |\n"
-    "|--:|--:|--:|:-:|:-:|:-:|:-:|:-:|:-:|:-:|---|\n"
+HEADER_TOP = (
+    "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all | shows |"
 )
+HEADER_DASHES = "|--:|--:|--:|:-:|:-:|:-:|:-:|:-:|:-:|:-:|---|"
+HEADER = HEADER_TOP + "\n" + HEADER_DASHES
 RIGHT = "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |"
 RIGHT_ROW = ([5, 3, 2], "1111100")
 
@@ -37,24 +39,21 @@ def row_at(a):
     return [a, 3, 2], "1111100"
 
 
+def row_of(*cells):
+    """A table's line of CELLS."""
+    return "| " + " | ".join(cells) + " |"
+
+
 def table(*cells):
     """A table's header of CELLS, and its row of dashes."""
-    return "| " + " | ".join(cells) + " |\n" + "|---" * len(cells) + "|\n"
-
-
-def header(*cells):
-    """A values table's header with CELLS in place of its own, and a row of
-    dashes of as many."""
-    return table(*cells).replace("|---", "|--:")
-
-
-def indented(text, blanks):
-    """TEXT with BLANKS blanks before each of its lines that is not empty."""
-    return re.sub(r"(?m)^(?=.)", " " * blanks, text)
+    return row_of(*cells) + "\n" + "|---" * len(cells) + "|"
 
 
 NAMES = [*"abc", *(f"answer{n}" for n in range(1, 7)), "all"]
-HOW = "give the row a cell for each of its header's, the note's too, and write a | in a note as \\|"
+HOW = (
+    "give the row a cell for each of its header's 11, the note's too, and write a | in a note as "
+    "\\|"
+)
 ELSEWHERE = (
     "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is not "
     "in a values table, so nothing tests it: a row to test goes under a values table's last "
@@ -70,8 +69,8 @@ INDENTED = (
 )
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
-    "depends on the lines that follow: end it on its line with -->, or write it in backticks to "
-    "show it as text"
+    "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
+    "it as text"
 )
 NEVER_ENDS = (
     "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
@@ -83,16 +82,31 @@ RANGE = (
     "each value must be from -1000 to 1000, "
     "so that a * b * c fits in an int whatever the other two are"
 )
-STRICT = "a header that names any of answer1 to answer6 is a values table's, whose form is strict: "
+STRICT = "it names answers, so it is the header of a values table, whose form is strict: "
 AT = (
     "it must start with | at the line's first column: a values table is not indented, nor in a "
     "quote or a list"
 )
 AFTER = "it needs a blank line before it"
-CELL_NAMES = (
+DASHES_AT = "its row of dashes must start with | at the line's first column too"
+NAMES_ONLY = (
     "its cells must be a, b, c, answer1 to answer6 and all, in that order, and at most one more, "
-    "for a note: "
+    "for a note"
 )
+CELL_NAMES = NAMES_ONLY + ": "
+PLAINLY = "write each name plainly, without code, emphasis, tags or capitals"
+BOTH_AT = (
+    "it and its row of dashes must start with | at the line's first column: a values table is "
+    "not indented, nor in a quote or a list"
+)
+
+
+def unclosed(start, closer):
+    return (
+        "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is in "
+        f"the code block that line {start} opens, and no fence closes that block: close it with "
+        f'the line "{closer}" after its last line'
+    )
 
 
 def under(width):
@@ -102,8 +116,8 @@ def under(width):
     )
 
 
-def untested(lines, where="under"):
-    return f"; until it is mended, the lines {where} it, {lines}, make no test"
+def untested(lines):
+    return f"; until it is mended, the lines after it, {lines}, make no test"
 
 
 def in_html(start, how="with a blank line"):
@@ -116,6 +130,8 @@ def in_html(start, how="with a blank line"):
 def cells(count, header, width, rest=None):
     """A row of COUNT cells under a header of WIDTH, on line HEADER."""
     said = f"it has {count} cells, and its header, line {header}, has {width}"
+    if rest == "":
+        return said + ", so GitHub drops the empty cell after them"
     return said + (f', so GitHub drops the rest, "{rest}"' if rest is not None else "")
 
 
@@ -150,694 +166,890 @@ def not_utf8(byte):
     )
 
 
-# Each case: a README, text or bytes; the rows it gives, as (lines, values,
-# digits); and the lines that fail, as (line, problem), or (line, problem,
-# text) where the line is shown otherwise than it stands.
+@dataclass(frozen=True)
+class Tested:
+    values: tuple
+    digits: str
+
+
+def tested(a, b, c, digits):
+    """That the line is a test of A, B and C, whose report ends in DIGITS."""
+    return Tested((a, b, c), digits)
+
+
+@dataclass(frozen=True)
+class ShownAs:
+    """How the failures of the line show it, where not as it stands."""
+
+    text: str
+
+
+def document(items):
+    """The README that ITEMS make, and what it must give: its rows, as
+    (lines, values, digits), and its failures, as (line, problem, text).
+    Each item is a line, or a few, such as HEADER, or a line and what it
+    must give: tested(...), the problem of each failure, and shown_as(...)."""
+    lines, rows, failures = [], {}, []
+    for item in items:
+        text, *marks = item if isinstance(item, tuple) else (item,)
+        lines += text.split("\n")
+        shown = next((mark.text for mark in marks if isinstance(mark, ShownAs)), lines[-1])
+        for mark in marks:
+            if isinstance(mark, Tested):
+                rows.setdefault(mark, []).append(len(lines))
+            elif isinstance(mark, str):
+                failures.append((len(lines), mark, shown))
+    rows = [(numbers, list(row.values), row.digits) for row, numbers in rows.items()]
+    return "\n".join(lines) + "\n", rows, failures
+
+
+shown_as = ShownAs
+
+# Each case: the lines of a README, each marked with what it must give.
 CASES = {
-    "a row of a values table, on the file's first line or after a blank line": (
-        HEADER + RIGHT + "\n\nSay:\n\n" + HEADER + right(6) + "\n",
-        [([3], *RIGHT_ROW), ([9], *row_at(6))],
-        [],
-    ),
-    "a header without a note, or with one of any name, and rows with or without a last |": (
-        header(*NAMES)
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
-        + "| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0\n\n"
-        + header(*NAMES, "why it is so")
-        + right(7)
-        + "\n| 8 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | | \n",
-        [([3], *RIGHT_ROW), ([4], *row_at(6)), ([8], *row_at(7)), ([9], *row_at(8))],
-        [],
-    ),
-    "notes of any text: code, escaped bars, comments, HTML": (
-        HEADER
-        + "| 2 | 1 | 3 | 0 | 0 | 0 | 0 | 1 | 0 | 0 | `a < c` carries the `\\|\\|` |\n"
-        + "| 2 | 3 | 1 | 0 | 1 | 0 | 0 | 0 | 0 | 0 | a \\\\| b, **c** &amp; <b>d</b> |\n"
-        + "| 3 | 1 | 2 | 0 | 0 | 0 | 1 | 0 | 1 | 0 | <!-- hidden --> <!-- never ends |\n",
-        [([3], [2, 1, 3], "0000100"), ([4], [2, 3, 1], "0100000"), ([5], [3, 1, 2], "0001010")],
-        [],
-    ),
-    "a comment in a row's cell is hidden only in the form every CommonMark takes for one": (
-        HEADER
-        + "| 5 <!-- five --> | 3 | <!-- -->2 | 1 | 1 | 1<!---->| 1 | 1 | 0 | 0 | note |\n"
-        + "| <!-- 6 | --> 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 7 <!-- seven | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 8<!--> | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 9 | 3<!---> | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 10 | 3 | 2<!-- a -- b --> | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 11 | 3 | 2 | 1<!--x---> | 1 | 1 | 1 | 1 | 0 | 0 | note |\n"
-        + "| 12 | 3 | 2 | 1 | 1<!--> x --> | 1 | 1 | 1 | 0 | 0 | note |\n",
-        [([3], *RIGHT_ROW)],
-        [
-            (4, cells(12, 1, 11, "note |") + ": " + HOW),
-            (5, f'a is "7 <!-- seven", not an integer: {IN_DIGITS}'),
-            (6, f'a is "8<!-->", not an integer: {IN_DIGITS}'),
-            (7, f'b is "3<!--->", not an integer: {IN_DIGITS}'),
-            (8, f'c is "2<!-- a -- b -->", not an integer: {IN_DIGITS}'),
-            (9, f'answer1 is "1<!--x--->": {DIGITS}'),
-            (10, f'answer2 is "1<!--> x -->": {DIGITS}'),
-        ],
-    ),
-    "values with leading zeros, the largest and the smallest, and -0": (
-        HEADER
-        + "| 0905 | 03 | -0 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |\n"
-        + "| 1000 | -1000 | 0 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |\n"
-        + f"| -{'0' * 5000}7 | 3 | 2 | 0 | 1 | 0 | 1 | 0 | 0 | 0 | |\n",
-        [
-            ([3], [905, 3, 0], "1110100"),
-            ([4], [1000, -1000, 0], "1110100"),
-            ([5], [-7, 3, 2], "0101000"),
-        ],
-        [],
-    ),
-    "values out of range, of any length": (
-        HEADER
-        + "| 1001 | 3 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |\n"
-        + "| 5 | -1001 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |\n"
-        + f"| {'9' * 5000} | 3 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |\n",
-        [],
-        [
-            (3, f"a is 1001: {RANGE}"),
-            (4, f"b is -1001: {RANGE}"),
-            (5, f"a is a number of 5000 digits: {RANGE}"),
-        ],
-    ),
-    "a value in code, emphasis or an entity, or with a +, is not a value": (
-        HEADER
-        + "| `5` | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | **3** | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| +5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | 3 | 2 | _1_ | 1 | 1 | 1 | 1 | 0 | 0 | |\n",
-        [],
-        [
-            (3, f'a is "`5`", not an integer: {IN_DIGITS}'),
-            (4, f'b is "**3**", not an integer: {IN_DIGITS}'),
-            (5, f'c is "&#50;", not an integer: {IN_DIGITS}'),
-            (6, f'a is "+5", not an integer: {IN_DIGITS}'),
-            (7, f'answer1 is "_1_": {DIGITS}'),
-        ],
-    ),
-    "rows of values tables that do not read": (
-        HEADER
-        + "| 902 | 3 | 2 |\n"
-        + "| 902 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |\n"
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 1 typed twice |\n"
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | `a | b` in a note |\n"
-        + "| five | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |\n"
-        + "| 5 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |\n"
-        + "| 906 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 | |\n"
-        + "| 1 | | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |\n"
-        + "| 5 | \u22123 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5\u00a0| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | 3 | 2 | true | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | 3 | 2 | \uff11 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | \U000f0030 | 0 | |\n"
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 01 | 0 | |\n"
-        + "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | | 0 | |\n",
-        [],
-        [
-            (3, cells(3, 1, 11) + ": " + HOW),
-            (4, cells(10, 1, 11) + ": " + HOW),
-            (5, cells(12, 1, 11, "1 typed twice |") + ": " + HOW),
-            (6, cells(12, 1, 11, "b` in a note |") + ": " + HOW),
-            (7, f'a is "five", not an integer: {IN_DIGITS}'),
-            (8, f'a is "5 3", not an integer: {IN_DIGITS}'),
-            (9, f'answer2 is "2": {DIGITS}'),
-            (10, f"b is empty, not an integer: {IN_DIGITS}"),
-            (11, f'b is "\u22123", not an integer; it holds minus sign (U+2212): {IN_DIGITS}'),
-            (12, f'a is "5\u00a0", not an integer; it holds no-break space (U+00A0): {IN_DIGITS}'),
-            (13, f'answer1 is "true": {DIGITS}'),
-            (14, f'answer1 is "\uff11": {DIGITS}; it holds fullwidth digit one (U+FF11)'),
-            (15, f'answer6 is "\U000f0030": {DIGITS}; it holds a private-use character (U+F0030)'),
-            (16, f'answer6 is "01": {DIGITS}'),
-            (17, f"answer6 is empty: {DIGITS}"),
-        ],
-    ),
-    "the first line of a values table that is no row fails, and the lines after it make no test": (
-        HEADER
-        + RIGHT
-        + "\n6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
-        + right(7)
-        + "\n"
-        + "more text\n\n"
-        + HEADER
-        + " "
-        + right(8)
-        + "\n\t"
-        + right(9)
-        + "\n\n"
-        + HEADER
-        + "> "
-        + right(10)
-        + "\n\n"
-        + HEADER
-        + right(11)
-        + "\nA paragraph with no blank line before it.\n\n"
-        + HEADER
-        + "```\n"
-        + right(12)
-        + "\n```\n",
-        [([3], *RIGHT_ROW), ([19], *row_at(11))],
-        [
-            (4, NOT_A_ROW + untested("lines 5 to 6", "after")),
-            (10, INDENTED + untested("line 11", "after")),
-            (15, NOT_A_ROW),
-            (20, NOT_A_ROW),
-            (24, NOT_A_ROW + untested("lines 25 to 26", "after")),
-        ],
-    ),
-    "the same values twice, alike and not": (
-        HEADER + RIGHT + "\n" + RIGHT + "\n" + RIGHT.replace("| 0 | 0 |", "| 1 | 1 |") + "\n",
-        [([3, 4], *RIGHT_ROW)],
-        [(5, twice(3))],
-    ),
-    "a header whose names are out of order, missing, twice or too many": (
-        header("a", "c", "b", *NAMES[3:])
-        + RIGHT
-        + "\n"
-        + right(6)
-        + "\n\n"
-        + header(*NAMES[:8], "all")
-        + "\n"
-        + header(*NAMES[:4], *NAMES[3:])
-        + "\n"
-        + header(*NAMES, "why", "more")
-        + "\n"
-        + header(*NAMES[:9])
-        + "\n"
-        + header("`a`", *NAMES[1:]),
-        [],
-        [
-            (1, STRICT + CELL_NAMES + 'cell 2 is "c", where b belongs' + untested("lines 3 to 4")),
-            (6, STRICT + CELL_NAMES + 'cell 9 is "all", where answer6 belongs'),
-            (9, STRICT + CELL_NAMES + 'cell 5 is "answer1", where answer2 belongs'),
-            (12, STRICT + CELL_NAMES + "it has 12 cells"),
-            (15, STRICT + CELL_NAMES + "it has no cell for all"),
-            (18, STRICT + CELL_NAMES + 'cell 1 is "`a`", where a belongs'),
-        ],
-    ),
-    "a header that names an answer in code, emphasis, HTML, an entity or capitals": (
-        header(*NAMES[:3], *(f"`{name}`" for name in NAMES[3:9]), "all")
-        + RIGHT
-        + "\n\n"
-        + header(*NAMES[:3], "*answer1*", *NAMES[4:])
-        + "\n"
-        + header(*NAMES[:3], "<b>answer1</b>", *NAMES[4:])
-        + "\n"
-        + header(*NAMES[:3], "&#97;nswer1", *NAMES[4:])
-        + "\n"
-        + table(*(name.capitalize() for name in NAMES))
-        + RIGHT
-        + "\n\n"
-        + "answer1\n|---|\n| 5 |\n\n"
-        + table("x", "`answer1`")
-        + "\n"
-        + table("x", "&#97;nswer6"),
-        [],
-        [
-            (
-                1,
-                STRICT
-                + CELL_NAMES
-                + 'cell 4 is "`answer1`", where answer1 belongs'
-                + untested("line 3"),
-            ),
-            (5, STRICT + CELL_NAMES + 'cell 4 is "*answer1*", where answer1 belongs'),
-            (8, STRICT + CELL_NAMES + 'cell 4 is "<b>answer1</b>", where answer1 belongs'),
-            (11, STRICT + CELL_NAMES + 'cell 4 is "&#97;nswer1", where answer1 belongs'),
-            (14, STRICT + CELL_NAMES + 'cell 1 is "A", where a belongs' + untested("line 16")),
-            (
-                18,
-                STRICT
-                + AT
-                + "; "
-                + CELL_NAMES
-                + 'cell 1 is "answer1", where a belongs'
-                + untested("line 20"),
-            ),
-            (22, STRICT + CELL_NAMES + 'cell 1 is "x", where a belongs'),
-            (25, STRICT + CELL_NAMES + 'cell 1 is "x", where a belongs'),
-        ],
-    ),
-    "a header indented, in a quote or a list, or with no blank line before it": (
-        "  "
-        + HEADER
-        + RIGHT
-        + "\n\n> "
-        + HEADER.replace("\n|", "\n> |")
-        + "> "
-        + RIGHT
-        + "\n>\n"
-        + RIGHT
-        + "\n\n- "
-        + HEADER.replace("\n|", "\n  |")
-        + "  "
-        + RIGHT
-        + "\n\nSay:\n"
-        + HEADER
-        + RIGHT
-        + "\n\n"
-        + HEADER.replace("|", "", 1)
-        + RIGHT
-        + "\n",
-        [],
-        [
-            (1, STRICT + AT + untested("line 3")),
-            (5, STRICT + AT + "; " + under(11) + untested("lines 7 to 9")),
-            (11, STRICT + AT + "; " + under(11) + untested("line 13")),
-            (16, STRICT + AFTER + untested("line 18")),
-            (20, STRICT + AT + untested("line 22")),
-        ],
-    ),
-    "a values table four blanks in, in a list item after a blank line, is read and fails": (
-        "1. Try:\n\n" + indented(HEADER + RIGHT + "\n", 4) + "\n2. Or:\n    " + RIGHT + "\n",
-        [],
-        [(3, STRICT + AT + "; " + under(11) + untested("line 5")), (8, ELSEWHERE)],
-    ),
-    "a header with no row of dashes, or one of another width, or not at the first column": (
-        HEADER.split("\n")[0]
-        + "\n"
-        + RIGHT
-        + "\n\n"
-        + HEADER.replace("|---|", "|")
-        + RIGHT
-        + "\n\n"
-        + HEADER.replace("\n|", "\n |")
-        + RIGHT
-        + "\n\n"
-        + HEADER.split("\n")[0]
-        + "\n"
-        + "|:" * 11
-        + "|\n"
-        + RIGHT
-        + "\n",
-        [],
-        [
-            (1, STRICT + under(11) + untested("line 2")),
-            (4, STRICT + under(11) + untested("line 6")),
-            (8, STRICT + under(11) + untested("line 10")),
-            (12, STRICT + under(11) + untested("lines 13 to 14")),
-        ],
-    ),
-    "a row of another table with more cells than its header": (
-        table("p", "q")
-        + "| 1 | 2 | 3 |\n"
-        + "| 1 | 2 | |\n"
-        + "1 | 2 | 3\n"
-        + "| 1 | 2 | `3 | 4` |\n"
-        + RIGHT
-        + "\n\n"
-        + "> "
-        + table("p", "q").replace("\n|", "\n> |")
-        + "> | 1 | 2 | 5 |\n\n"
-        + "- "
-        + table("p", "q").replace("\n|", "\n  |")
-        + "  | 1 | 2 | 6 |\n\n"
-        + "  p | q\n"
-        + "  --|--\n"
-        + "  1 | 2 | 7\n\n"
-        + "10) "
-        + table("p", "q").replace("\n|", "\n    |")
-        + "    | 1 | 2 | 8 |\n\n"
-        + table("p", "q")
-        + "| a | b | c | d | e | f | g | h | i | j | 9 |\n\n"
-        + "-       ~~~\n\n"
-        + table("p", "q")
-        + "| 1 | 2 | 10 |\n",
-        [],
-        [
-            (3, plain(3, 1, 2, "3 |")),
-            (4, plain(3, 1, 2, "|")),
-            (5, plain(3, 1, 2, "3")),
-            (6, plain(4, 1, 2, "`3 | 4` |")),
-            (7, other(11, 1, 2, "2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |")),
-            (11, plain(3, 9, 2, "5 |")),
-            (15, plain(3, 13, 2, "6 |")),
-            (19, plain(3, 17, 2, "7")),
-            (23, plain(3, 21, 2, "8 |")),
-            (27, plain(11, 25, 2, "c | d | e | f | g | h | i | j | 9 |")),
-            (33, plain(3, 31, 2, "10 |")),
-        ],
-    ),
-    "another table ends at a blank line, a heading, a quote, a list item, code or a comment": (
-        table("p", "q")
-        + "# Heading | 1 | 2\n\n"
-        + table("p", "q")
-        + "> | 1 | 2 | 3 |\n\n"
-        + table("p", "q")
-        + "- | 1 | 2 | 3 |\n\n"
-        + "> "
-        + table("p", "q").replace("\n|", "\n> |")
-        + "| 1 | 2 | 3 |\n\n"
-        + table("p", "q")
-        + "```\n| 1 | 2 | 3 |\n```\n\n"
-        + table("p", "q")
-        + "<!--\n| 1 | 2 | 3 |\n-->\n\n"
-        + table("p", "q")
-        + "    | 1 | 2 | 3 |\n\n"
-        + table("p", "q")
-        + "| 1 | 2 |\n\n"
-        + HEADER
-        + RIGHT
-        + "\n",
-        [([39], *RIGHT_ROW)],
-        [],
-    ),
-    "a table is another table only where GitHub surely shows one; elsewhere its rows are text": (
-        "Text\n"
-        + table(*(f"m{n}" for n in range(1, 13)))
-        + "| 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |\n\n"
-        + "- a\n"
-        + "  "
-        + table("p", "q").replace("\n|", "\n  |")
-        + "  "
-        + RIGHT
-        + "\n\n"
-        + "> x\n"
-        + table("p", "q")
-        + RIGHT
-        + "\n\n"
-        + "a | b\n- | -\n"
-        + RIGHT
-        + "\n\n"
-        + ">- | p | q |\n>  |---|---|\n>  "
-        + RIGHT
-        + "\n\n# p | q\n--|--\n"
-        + RIGHT
-        + "\n\n<pre>\n\n| p | q |\n|---|---|\n"
-        + RIGHT
-        + "\n\n| p | q </pre> |\n|---|---|\n"
-        + RIGHT
-        + "\n",
-        [],
-        [
-            (4, ELSEWHERE),
-            (9, ELSEWHERE),
-            (14, ELSEWHERE),
-            (18, ELSEWHERE),
-            (22, ELSEWHERE),
-            (26, ELSEWHERE),
-            (32, ELSEWHERE),
-            (36, ELSEWHERE),
-        ],
-    ),
-    "a row anywhere but in a values table": (
-        RIGHT
-        + "\n\n5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0\n\n"
-        + "> "
-        + right(6)
-        + "\n\n- "
-        + right(7)
-        + "\n\n1. text\n   "
-        + right(8)
-        + "\n\n# "
-        + right(9)
-        + "\n\n### Try it\n"
-        + right(10)
-        + "\n\n"
-        + right(11)
-        + "\n---\n\n<div>\n"
-        + right(12)
-        + "\n</div>\n\n"
-        + "Say <!-- a note --> "
-        + right(13)
-        + "\n\n<!-- a\nnote --> "
-        + right(14)
-        + "\n\nSay `so`, "
-        + right(15)
-        + "\n\n```a```\n"
-        + right(16)
-        + "\n\n| 5 | 3 | 2 | | | | | | | |\n\n"
-        + "| **5** | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
-        + "| <b>5</b> | <b>3</b> | <b>2</b> | x | x | x | x | x | x | x |\n\n"
-        + "- 5 | 3 | x | x | x | x | x | x | x | 2\n\n"
-        + "Text\n2. | 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 |\n\n"
-        + "Say ` "
-        + right(17)
-        + " `` more\n\n"
-        + "| **5** | **3** | _2_ | x | x | x | x | x | x | x |\n\n"
-        + "Say <a title='`'> "
-        + right(18)
-        + " `\n",
-        [],
-        [
-            (1, ELSEWHERE),
-            (3, ELSEWHERE),
-            (5, ELSEWHERE),
-            (7, ELSEWHERE),
-            (10, ELSEWHERE),
-            (12, ELSEWHERE),
-            (15, ELSEWHERE),
-            (17, ELSEWHERE),
-            (21, ELSEWHERE),
-            (24, ELSEWHERE),
-            (27, ELSEWHERE),
-            (29, ELSEWHERE),
-            (32, ELSEWHERE),
-            (34, ELSEWHERE),
-            (36, ELSEWHERE),
-            (38, ELSEWHERE),
-            (40, ELSEWHERE),
-            (43, ELSEWHERE),
-            (45, ELSEWHERE),
-            (47, ELSEWHERE),
-            (49, ELSEWHERE),
-        ],
-    ),
-    "indented code is read: a row or a header four blanks in or more fails": (
-        "    "
-        + RIGHT
-        + "\n\n\t"
-        + RIGHT
-        + "\n\nText\n     "
-        + RIGHT
-        + "\n\n"
-        + indented(HEADER, 4)
-        + "\n    | p | q |\n    |---|---|\n    | 1 | 2 |\n",
-        [],
-        [
-            (1, ELSEWHERE),
-            (3, ELSEWHERE),
-            (6, ELSEWHERE),
-            (8, STRICT + AT + "; " + under(11)),
-        ],
-    ),
-    "prose, headings, links and other tables never fail": (
-        "Written out, a | b | c | d | e | f | g | h | i | j is true when any one is.\n\n"
-        + "## a | b | c | d | e | f | g | h | i | j\n\n"
-        + "[a|b|c|d|e|f|g|h|i|j|k](http://example.com/1|2|3)\n\n"
-        + "<http://example.com/a|b|c|d|e|f|g|h|i>\n\n"
-        + "1 | 2 | a | b | c | d | e | f | g | h, two integers only\n\n"
-        + "a || b || c || d || e || f || g || h || i\n\n"
-        + "5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, a bar after a backslash splits no cell\n\n"
-        + "| a | b | c | `a && b` | `a \\|\\| c` |\n|---|---|---|---|---|\n"
-        + "| 0 | 0 | 0 | 0 | 0 |\n| 1 | 1 | 0 | 1 | 1 |\n\n"
-        + table("year", *(f"m{n}" for n in range(1, 13)))
-        + "| 2026 | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |\n\n"
-        + "> "
-        + table(*"pqrstuvwx").replace("\n|", "\n> |")
-        + "> | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 |\n\n"
-        + "- "
-        + table(*(f"m{n}" for n in range(1, 13))).replace("\n|", "\n  |")
-        + "  | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |\n\n"
-        + table("answer", "condition")
-        + "| answer1 | `a > b && b > c` |\n",
-        [],
-        [],
-    ),
-    "rows in code blocks that a fence closes, in code spans and in comments are hidden": (
-        "```\n"
-        + HEADER
-        + RIGHT
-        + "\n```\n\n~~~sh\n"
-        + RIGHT
-        + "\n```\n~~~~\n\n````\n```\n"
-        + RIGHT
-        + "\n````\n\n  ```\n  "
-        + RIGHT
-        + "\n   ```\n\n1. Step\n\n   ```\n   "
-        + RIGHT
-        + "\n   ```\n\n> ```\n> "
-        + RIGHT
-        + "\n> ```\n\n- ```\n\n  "
-        + RIGHT
-        + "\n  ```\n\n> - ```\n>   "
-        + RIGHT
-        + "\n>   ```\n\n> \t```\n> \t"
-        + RIGHT
-        + "\n> \t```\n\nSay `"
-        + RIGHT
-        + "`, or ``"
-        + RIGHT
-        + " ` ``\n\n"
-        + "<!--\n"
-        + HEADER
-        + RIGHT
-        + "\n\n-->\n\nSay <!-- "
-        + RIGHT
-        + " --> and\n\n`<!--` starts a comment, \\<!-- does not\n\n"
-        + "<!--> "
-        + RIGHT
-        + "\n",
-        [],
-        [(57, ELSEWHERE)],
-    ),
-    "a code block that no fence closes hides nothing": (
-        "> ```\n> "
-        + RIGHT
-        + "\n> ``` text\n>     ```\n\n> ``\n> "
-        + right(11)
-        + "\n> ``\n\n> ``` a`b\n> "
-        + right(12)
-        + "\n> ```\n\n> ```\n> "
-        + right(6)
-        + "\n"
-        + right(7)
-        + "\n\n- ```\n  "
-        + right(8)
-        + "\n"
-        + right(9)
-        + "\n\n```\n<!-- "
-        + RIGHT
-        + " -->\n<!-- never ends\n\n"
-        + HEADER
-        + right(10)
-        + "\n",
-        [([28], *row_at(10))],
-        [
-            (2, ELSEWHERE),
-            (7, ELSEWHERE),
-            (11, ELSEWHERE),
-            (15, ELSEWHERE),
-            (16, ELSEWHERE),
-            (19, ELSEWHERE),
-            (20, ELSEWHERE),
-            (23, ELSEWHERE),
-        ],
-    ),
-    "a code block closed where GitHub may not close it hides nothing of what it may show": (
-        "  ```\n      ```\n"
-        + RIGHT
-        + "\n```\n\n  ```\n  - ```\n"
-        + right(6)
-        + "\n```\n\n1. Run:\n\n   ```sh\n   cmake\n\n"
-        + HEADER
-        + right(7)
-        + "\n\n   ```\n\n>     ```\n> "
-        + right(8)
-        + "\n>     ```\n",
-        [([18], *row_at(7))],
-        [(3, ELSEWHERE), (8, ELSEWHERE), (23, ELSEWHERE)],
-    ),
-    "a fence four blanks in may open a block or be text, and each way is followed": (
-        "Text\n    ```\nmore\n```\n"
-        + RIGHT
-        + "\n```\n"
-        + right(6)
-        + "\n```\n"
-        + right(7)
-        + "\n```\n\n- a\n\n      ```\n  "
-        + right(8)
-        + "\n  ```\n"
-        + right(9)
-        + "\n  ```\n",
-        [],
-        [(7, ELSEWHERE), (15, ELSEWHERE), (17, ELSEWHERE)],
-    ),
-    "a list item from an earlier line may hold a fence in a quote": (
-        "> - \n>   ```\n> " + RIGHT + "\n>   ```\n",
-        [],
-        [(3, ELSEWHERE)],
-    ),
-    "where a fence may be text, or code in a list item, each way is followed": (
-        "Text\n2. ```\n   "
-        + RIGHT
-        + "\n   ```\n\n-     ```\n      "
-        + right(6)
-        + "\n      ```\n\n> ```\n    > "
-        + right(7)
-        + "\n> ```\n\n  ```\n-    ~~~~\n      "
-        + right(8)
-        + "\n      ~~~~\n ```sh\n",
-        [],
-        [(3, ELSEWHERE), (7, ELSEWHERE), (11, ELSEWHERE), (16, ELSEWHERE)],
-    ),
-    "a fence in raw HTML opens no block, and a values table there fails": (
-        "<details><summary>Out</summary>\n```\n</details>\n\n"
-        + HEADER
-        + RIGHT
-        + "\n\n<pre>\n\n```\n"
-        + HEADER
-        + right(6)
-        + "\n</pre>\n\n<div>\n```\n"
-        + right(7)
-        + "\n```\n\n> <pre>\n</pre>\n~~~\n"
-        + right(8)
-        + "\n~~~\n",
-        [([7], *RIGHT_ROW)],
-        [
-            (
-                12,
-                STRICT
-                + in_html(9, "with a line that holds </pre>")
-                + "; "
-                + AFTER
-                + untested("lines 14 to 15"),
-            ),
-            (19, ELSEWHERE),
-            (25, ELSEWHERE),
-        ],
-    ),
-    "raw HTML ends where GitHub ends it: at its end, in any case, or where its list item ends": (
-        "<PRE>\nx\n</PRE>\n\n"
-        + HEADER
-        + RIGHT
-        + "\n\n- a\n\n     <div>\n  ```\n  "
-        + right(6)
-        + "\n  ```\n\nText\n<span>\n```\n\n```\n"
-        + right(7)
-        + "\n```\n\n<div>\n`"
-        + right(8)
-        + "`\n</div>\n\n<!--\tx -->| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |\n\n"
-        + "<!-- a -- "
-        + right(9)
-        + " --> x\n",
-        [([7], *RIGHT_ROW)],
-        [(13, ELSEWHERE), (21, ELSEWHERE), (25, ELSEWHERE), (28, ELSEWHERE)],
-    ),
-    "a comment that does not end on its line fails, and hides nothing": (
-        "Write <!-- to open one.\n\n## Notes <!-- later\n\n> <!-- remark\n\n  <!-- x\n\n"
-        + HEADER
-        + RIGHT
-        + "\n\n-->\n",
-        [([11], *RIGHT_ROW)],
-        [(1, OPEN_COMMENT), (3, OPEN_COMMENT), (5, OPEN_COMMENT), (7, OPEN_COMMENT)],
-    ),
-    "a comment that starts a line and never ends fails and hides the rest": (
-        "`<!--` and\n<!-- a note\n\n" + HEADER + RIGHT + "\n\n" + RIGHT + "\n",
-        [],
-        [(2, NEVER_ENDS)],
-    ),
-    "a comment that starts a line ends at its first -->, and one after it must end there too": (
-        "<!--><!----><!--\n\n" + HEADER + RIGHT + "\n",
-        [([5], *RIGHT_ROW)],
-        [(1, OPEN_COMMENT)],
-    ),
-    "a backtick left open on an earlier line of the paragraph hides no code span": (
-        "Say ` and\n`"
-        + RIGHT
-        + "` done\n\nSay `a` and\n`"
-        + right(6)
-        + "`\n\nSay ` and\n\n`"
-        + right(7)
-        + "`\n",
-        [],
-        [(2, ELSEWHERE)],
-    ),
+    "a row of a values table, on the file's first line or after a blank line": [
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        "",
+        "Say:",
+        "",
+        HEADER,
+        (right(6), tested(6, 3, 2, "1111100")),
+    ],
+    "a header without a note, or with one of any name, and rows with or without a last |": [
+        "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |", tested(5, 3, 2, "1111100")),
+        ("| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0", tested(6, 3, 2, "1111100")),
+        "",
+        row_of(*NAMES, "why it is so"),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        (right(7), tested(7, 3, 2, "1111100")),
+        ("| 8 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | | ", tested(8, 3, 2, "1111100")),
+    ],
+    "notes of any text: code, escaped bars, comments, HTML": [
+        HEADER,
+        (
+            "| 2 | 1 | 3 | 0 | 0 | 0 | 0 | 1 | 0 | 0 | `a < c` carries the `\\|\\|` |",
+            tested(2, 1, 3, "0000100"),
+        ),
+        (
+            "| 2 | 3 | 1 | 0 | 1 | 0 | 0 | 0 | 0 | 0 | a \\\\| b, **c** &amp; <b>d</b> |",
+            tested(2, 3, 1, "0100000"),
+        ),
+        (
+            "| 3 | 1 | 2 | 0 | 0 | 0 | 1 | 0 | 1 | 0 | <!-- hidden --> <!-- never ends |",
+            tested(3, 1, 2, "0001010"),
+        ),
+    ],
+    "a comment in a row's cell is hidden only in the form every CommonMark takes for one": [
+        HEADER,
+        (
+            "| 5 <!-- five --> | 3 | <!-- -->2 | 1 | 1 | 1<!---->| 1 | 1 | 0 | 0 | note |",
+            tested(5, 3, 2, "1111100"),
+        ),
+        (
+            "| <!-- 6 | --> 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            cells(12, 1, 11, "note") + ": " + HOW,
+        ),
+        (
+            "| 7 <!-- seven | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            f'a is "7 <!-- seven", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 8<!--> | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            f'a is "8<!-->", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 9 | 3<!---> | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            f'b is "3<!--->", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 10 | 3 | 2<!-- a -- b --> | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            f'c is "2<!-- a -- b -->", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 11 | 3 | 2 | 1<!--x---> | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            f'answer1 is "1<!--x--->": {DIGITS}',
+        ),
+        (
+            "| 12 | 3 | 2 | 1 | 1<!--> x --> | 1 | 1 | 1 | 0 | 0 | note |",
+            f'answer2 is "1<!--> x -->": {DIGITS}',
+        ),
+    ],
+    "values with leading zeros, the largest and the smallest, and -0": [
+        HEADER,
+        ("| 0905 | 03 | -0 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |", tested(905, 3, 0, "1110100")),
+        ("| 1000 | -1000 | 0 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |", tested(1000, -1000, 0, "1110100")),
+        (
+            f"| -{'0' * 5000}7 | 3 | 2 | 0 | 1 | 0 | 1 | 0 | 0 | 0 | |",
+            tested(-7, 3, 2, "0101000"),
+        ),
+    ],
+    "values out of range, of any length": [
+        HEADER,
+        ("| 1001 | 3 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |", f"a is 1001: {RANGE}"),
+        ("| 5 | -1001 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |", f"b is -1001: {RANGE}"),
+        (
+            f"| {'9' * 5000} | 3 | 2 | 1 | 1 | 1 | 0 | 1 | 0 | 0 | |",
+            f"a is a number of 5000 digits: {RANGE}",
+        ),
+    ],
+    "a value in code, emphasis or an entity, or with a +, is not a value": [
+        HEADER,
+        (
+            "| `5` | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'a is "`5`", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 5 | **3** | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'b is "**3**", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 5 | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'c is "&#50;", not an integer: {IN_DIGITS}',
+        ),
+        ("| +5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", f'a is "+5", not an integer: {IN_DIGITS}'),
+        ("| 5 | 3 | 2 | _1_ | 1 | 1 | 1 | 1 | 0 | 0 | |", f'answer1 is "_1_": {DIGITS}'),
+    ],
+    "rows of values tables that do not read": [
+        HEADER,
+        ("| 902 | 3 | 2 |", cells(3, 1, 11) + ": " + HOW),
+        ("| 902 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | my guess |", cells(10, 1, 11) + ": " + HOW),
+        (
+            "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 1 typed twice |",
+            cells(12, 1, 11, "1 typed twice") + ": " + HOW,
+        ),
+        (
+            "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | `a | b` in a note |",
+            cells(12, 1, 11, "b` in a note") + ": " + HOW,
+        ),
+        (
+            "| five | 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |",
+            f'a is "five", not an integer: {IN_DIGITS}',
+        ),
+        (
+            "| 5 3 | 2 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |",
+            f'a is "5 3", not an integer: {IN_DIGITS}',
+        ),
+        ("| 906 | 4 | 2 | 0 | 2 | 0 | 0 | 0 | 0 | 0 | |", f'answer2 is "2": {DIGITS}'),
+        ("| 1 | | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |", f"b is empty, not an integer: {IN_DIGITS}"),
+        (
+            "| 5 | −3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'b is "\u22123", not an integer; it holds minus sign (U+2212): {IN_DIGITS}',
+        ),
+        (
+            "| 5\xa0| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'a is "5\u00a0", not an integer; it holds no-break space (U+00A0): {IN_DIGITS}',
+        ),
+        ("| 5 | 3 | 2 | true | 1 | 1 | 1 | 1 | 0 | 0 | |", f'answer1 is "true": {DIGITS}'),
+        (
+            "| 5 | 3 | 2 | １ | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f'answer1 is "\uff11": {DIGITS}; it holds fullwidth digit one (U+FF11)',
+        ),
+        (
+            "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | \U000f0030 | 0 | |",
+            f'answer6 is "\U000f0030": {DIGITS}; it holds a private-use character (U+F0030)',
+        ),
+        ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 01 | 0 | |", f'answer6 is "01": {DIGITS}'),
+        ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | | 0 | |", f"answer6 is empty: {DIGITS}"),
+    ],
+    "the first line of a values table that is no row fails, and the lines after it make no test": [
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        ("6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", NOT_A_ROW + untested("lines 5 to 6")),
+        right(7),
+        "more text",
+        "",
+        HEADER,
+        (" " + right(8), INDENTED + untested("line 11")),
+        "\t" + right(9),
+        "",
+        HEADER,
+        ("> " + right(10), NOT_A_ROW),
+        "",
+        HEADER,
+        (right(11), tested(11, 3, 2, "1111100")),
+        ("A paragraph with no blank line before it.", NOT_A_ROW),
+        "",
+        HEADER,
+        ("```", NOT_A_ROW + untested("lines 25 to 26")),
+        right(12),
+        "```",
+    ],
+    "the same values twice, alike and not": [
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 5 * 3 * 2 is not 10 |", twice(3)),
+    ],
+    "a header whose names are out of order, missing, twice or too many": [
+        (
+            "| a | c | b | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
+            STRICT
+            + CELL_NAMES
+            + 'cell 2 is "c", where b belongs; cell 3 is "b", where c belongs'
+            + untested("lines 3 to 4"),
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        RIGHT,
+        right(6),
+        "",
+        (
+            "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | all |",
+            STRICT + CELL_NAMES + 'cell 9 is "all", where answer6 belongs; it has no cell for all',
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            row_of(*NAMES[:4], *NAMES[3:]),
+            STRICT + NAMES_ONLY,
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            row_of(*NAMES, "why", "more"),
+            STRICT + CELL_NAMES + "it has 12 cells",
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            "| a | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 |",
+            STRICT + CELL_NAMES + "it has no cell for all",
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            "| `a` | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
+            STRICT + CELL_NAMES + PLAINLY,
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+    ],
+    "a header that names an answer in code, emphasis, HTML, an entity or capitals": [
+        (
+            row_of(*NAMES[:3], *(f"`{name}`" for name in NAMES[3:9]), "all"),
+            STRICT + CELL_NAMES + PLAINLY + untested("line 3"),
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        RIGHT,
+        "",
+        (
+            "| a | b | c | *answer1* | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
+            STRICT + CELL_NAMES + PLAINLY,
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            row_of(*NAMES[:3], "<b>answer1</b>", *NAMES[4:]),
+            STRICT + CELL_NAMES + PLAINLY,
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            "| a | b | c | &#97;nswer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
+            STRICT + CELL_NAMES + PLAINLY,
+        ),
+        "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
+        "",
+        (
+            "| A | B | C | Answer1 | Answer2 | Answer3 | Answer4 | Answer5 | Answer6 | All |",
+            STRICT + CELL_NAMES + PLAINLY + untested("line 16"),
+        ),
+        "|---|---|---|---|---|---|---|---|---|---|",
+        RIGHT,
+        "",
+        (
+            "answer1",
+            STRICT + AT + "; " + NAMES_ONLY + untested("line 20"),
+        ),
+        "|---|",
+        "| 5 |",
+        "",
+        ("| x | `answer1` |", STRICT + NAMES_ONLY),
+        "|---|---|",
+        "",
+        ("| x | &#97;nswer6 |", STRICT + NAMES_ONLY),
+        "|---|---|",
+    ],
+    "a header indented, in a quote or a list, or with no blank line before it": [
+        ("  " + HEADER_TOP, STRICT + AT + untested("line 3")),
+        HEADER_DASHES,
+        RIGHT,
+        "",
+        ("> " + HEADER_TOP, STRICT + BOTH_AT + untested("lines 7 to 9")),
+        "> " + HEADER_DASHES,
+        "> " + RIGHT,
+        ">",
+        RIGHT,
+        "",
+        ("- " + HEADER_TOP, STRICT + BOTH_AT + untested("line 13")),
+        "  " + HEADER_DASHES,
+        "  " + RIGHT,
+        "",
+        "Say:",
+        (HEADER_TOP, STRICT + AFTER + untested("line 18")),
+        HEADER_DASHES,
+        RIGHT,
+        "",
+        (
+            HEADER_TOP.replace("|", "", 1),
+            STRICT + AT + untested("line 22"),
+        ),
+        HEADER_DASHES,
+        RIGHT,
+    ],
+    "a values table four blanks in, in a list item after a blank line, is read and fails": [
+        "1. Try:",
+        "",
+        ("    " + HEADER_TOP, STRICT + BOTH_AT + untested("line 5")),
+        "    " + HEADER_DASHES,
+        "    " + RIGHT,
+        "",
+        "2. Or:",
+        ("    " + RIGHT, ELSEWHERE),
+    ],
+    "a header with no row of dashes, or one of another width, or not at the first column": [
+        (HEADER_TOP, STRICT + under(11) + untested("line 2")),
+        RIGHT,
+        "",
+        (HEADER_TOP, STRICT + under(11) + untested("line 6")),
+        "|--:|--:|--:|:-:|:-:|:-:|:-:|:-:|:-:|:-:|",
+        RIGHT,
+        "",
+        (HEADER_TOP, STRICT + DASHES_AT + untested("line 10")),
+        " " + HEADER_DASHES,
+        RIGHT,
+        "",
+        (HEADER_TOP, STRICT + under(11) + untested("lines 13 to 14")),
+        "|:|:|:|:|:|:|:|:|:|:|:|",
+        RIGHT,
+    ],
+    "a row of another table with more cells than its header": [
+        table("p", "q"),
+        ("| 1 | 2 | 3 |", plain(3, 1, 2, "3")),
+        ("| 1 | 2 | |", plain(3, 1, 2, "")),
+        ("1 | 2 | 3", plain(3, 1, 2, "3")),
+        ("| 1 | 2 | `3 | 4` |", plain(4, 1, 2, "`3 | 4`")),
+        (RIGHT, other(11, 1, 2, "2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10")),
+        "",
+        "> | p | q |",
+        "> |---|---|",
+        ("> | 1 | 2 | 5 |", plain(3, 9, 2, "5")),
+        "",
+        "- | p | q |",
+        "  |---|---|",
+        ("  | 1 | 2 | 6 |", plain(3, 13, 2, "6")),
+        "",
+        "  p | q",
+        "  --|--",
+        ("  1 | 2 | 7", plain(3, 17, 2, "7")),
+        "",
+        "10) | p | q |",
+        "    |---|---|",
+        ("    | 1 | 2 | 8 |", plain(3, 21, 2, "8")),
+        "",
+        table("p", "q"),
+        (
+            "| a | b | c | d | e | f | g | h | i | j | 9 |",
+            plain(11, 25, 2, "c | d | e | f | g | h | i | j | 9"),
+        ),
+        "",
+        "-       ~~~",
+        "",
+        table("p", "q"),
+        ("| 1 | 2 | 10 |", plain(3, 31, 2, "10")),
+    ],
+    "another table ends at a blank line, a heading, a quote, a list item, code or a comment": [
+        table("p", "q"),
+        "# Heading | 1 | 2",
+        "",
+        table("p", "q"),
+        "> | 1 | 2 | 3 |",
+        "",
+        table("p", "q"),
+        "- | 1 | 2 | 3 |",
+        "",
+        "> | p | q |",
+        "> |---|---|",
+        "| 1 | 2 | 3 |",
+        "",
+        table("p", "q"),
+        "```",
+        "| 1 | 2 | 3 |",
+        "```",
+        "",
+        table("p", "q"),
+        "<!--",
+        "| 1 | 2 | 3 |",
+        "-->",
+        "",
+        table("p", "q"),
+        "    | 1 | 2 | 3 |",
+        "",
+        table("p", "q"),
+        "| 1 | 2 |",
+        "",
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+    ],
+    "a table is another table only where GitHub surely shows one; elsewhere its rows are text": [
+        "Text",
+        "| m1 | m2 | m3 | m4 | m5 | m6 | m7 | m8 | m9 | m10 | m11 | m12 |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|",
+        ("| 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |", ELSEWHERE),
+        "",
+        "- a",
+        "  | p | q |",
+        "  |---|---|",
+        ("  " + RIGHT, ELSEWHERE),
+        "",
+        "> x",
+        table("p", "q"),
+        (RIGHT, ELSEWHERE),
+        "",
+        "a | b",
+        "- | -",
+        (RIGHT, ELSEWHERE),
+        "",
+        ">- | p | q |",
+        ">  |---|---|",
+        (">  " + RIGHT, ELSEWHERE),
+        "",
+        "# p | q",
+        "--|--",
+        (RIGHT, ELSEWHERE),
+        "",
+        "<pre>",
+        "",
+        table("p", "q"),
+        (RIGHT, ELSEWHERE),
+        "",
+        "| p | q </pre> |",
+        "|---|---|",
+        (RIGHT, ELSEWHERE),
+    ],
+    "a row anywhere but in a values table": [
+        (RIGHT, ELSEWHERE),
+        "",
+        ("5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0", ELSEWHERE),
+        "",
+        ("> " + right(6), ELSEWHERE),
+        "",
+        ("- " + right(7), ELSEWHERE),
+        "",
+        "1. text",
+        ("   " + right(8), ELSEWHERE),
+        "",
+        ("# | 9 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |", ELSEWHERE),
+        "",
+        "### Try it",
+        (right(10), ELSEWHERE),
+        "",
+        (right(11), ELSEWHERE),
+        "---",
+        "",
+        "<div>",
+        (right(12), ELSEWHERE),
+        "</div>",
+        "",
+        (
+            "Say <!-- a note --> | 13 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |",
+            ELSEWHERE,
+        ),
+        "",
+        "<!-- a",
+        ("note --> | 14 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |", ELSEWHERE),
+        "",
+        ("Say `so`, | 15 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |", ELSEWHERE),
+        "",
+        "```a```",
+        (right(16), ELSEWHERE),
+        "",
+        ("| 5 | 3 | 2 | | | | | | | |", ELSEWHERE),
+        "",
+        ("| **5** | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 |", ELSEWHERE),
+        "",
+        ("| <b>5</b> | <b>3</b> | <b>2</b> | x | x | x | x | x | x | x |", ELSEWHERE),
+        "",
+        ("- 5 | 3 | x | x | x | x | x | x | x | 2", ELSEWHERE),
+        "",
+        "Text",
+        ("2. | 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 |", ELSEWHERE),
+        "",
+        (
+            "Say ` | 17 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 | `` more",
+            ELSEWHERE,
+        ),
+        "",
+        ("| **5** | **3** | _2_ | x | x | x | x | x | x | x |", ELSEWHERE),
+        "",
+        (
+            "Say <a title='`'> | 18 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 | `",
+            ELSEWHERE,
+        ),
+    ],
+    "indented code is read: a row or a header four blanks in or more fails": [
+        ("    " + RIGHT, ELSEWHERE),
+        "",
+        ("\t" + RIGHT, ELSEWHERE),
+        "",
+        "Text",
+        ("     " + RIGHT, ELSEWHERE),
+        "",
+        ("    " + HEADER_TOP, STRICT + BOTH_AT),
+        "    " + HEADER_DASHES,
+        "",
+        "    | p | q |",
+        "    |---|---|",
+        "    | 1 | 2 |",
+    ],
+    "prose, headings, links and other tables never fail": [
+        "Written out, a | b | c | d | e | f | g | h | i | j is true when any one is.",
+        "",
+        "## a | b | c | d | e | f | g | h | i | j",
+        "",
+        "[a|b|c|d|e|f|g|h|i|j|k](http://example.com/1|2|3)",
+        "",
+        "<http://example.com/a|b|c|d|e|f|g|h|i>",
+        "",
+        "1 | 2 | a | b | c | d | e | f | g | h, two integers only",
+        "",
+        "a || b || c || d || e || f || g || h || i",
+        "",
+        "5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, a bar after a backslash splits no cell",
+        "",
+        "| a | b | c | `a && b` | `a \\|\\| c` |",
+        "|---|---|---|---|---|",
+        "| 0 | 0 | 0 | 0 | 0 |",
+        "| 1 | 1 | 0 | 1 | 1 |",
+        "",
+        "| year | m1 | m2 | m3 | m4 | m5 | m6 | m7 | m8 | m9 | m10 | m11 | m12 |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+        "| 2026 | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |",
+        "",
+        "> | p | q | r | s | t | u | v | w | x |",
+        "> |---|---|---|---|---|---|---|---|---|",
+        "> | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 |",
+        "",
+        "- | m1 | m2 | m3 | m4 | m5 | m6 | m7 | m8 | m9 | m10 | m11 | m12 |",
+        "  |---|---|---|---|---|---|---|---|---|---|---|---|",
+        "  | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 |",
+        "",
+        "| answer | condition |",
+        "|---|---|",
+        "| answer1 | `a > b && b > c` |",
+    ],
+    "rows in code blocks that a fence closes, in code spans and in comments are hidden": [
+        "```",
+        HEADER,
+        RIGHT,
+        "```",
+        "",
+        "~~~sh",
+        RIGHT,
+        "```",
+        "~~~~",
+        "",
+        "````",
+        "```",
+        RIGHT,
+        "````",
+        "",
+        "  ```",
+        "  " + RIGHT,
+        "   ```",
+        "",
+        "1. Step",
+        "",
+        "   ```",
+        "   " + RIGHT,
+        "   ```",
+        "",
+        "> ```",
+        "> " + RIGHT,
+        "> ```",
+        "",
+        "- ```",
+        "",
+        "  " + RIGHT,
+        "  ```",
+        "",
+        "> - ```",
+        ">   " + RIGHT,
+        ">   ```",
+        "",
+        "> \t```",
+        "> \t" + RIGHT,
+        "> \t```",
+        "",
+        "<!--",
+        HEADER,
+        RIGHT,
+        "",
+        "-->",
+        "",
+        "<!-- a note",
+        RIGHT + " -->",
+        "",
+        ("<!--> " + RIGHT, ELSEWHERE),
+    ],
+    "within a line nothing is hidden: a code span, a tag or a comment there may be none": [
+        ("Say `" + RIGHT + "`", ELSEWHERE),
+        "",
+        ("Say ``" + RIGHT + " ` ``", ELSEWHERE),
+        "",
+        ("Say <!-- " + RIGHT + " --> and", ELSEWHERE),
+        "",
+        ("[x](`) " + RIGHT + " `", ELSEWHERE),
+        "",
+        ('<a title="`"> ' + RIGHT + " `", ELSEWHERE),
+        "",
+        ('See <abbr title="a > `">x</abbr> ' + RIGHT + " `", ELSEWHERE),
+        "",
+        ("<b>x</b> `" + RIGHT + "`", ELSEWHERE),
+        "",
+        ("x <b`> y ` " + RIGHT + " `", ELSEWHERE),
+        "",
+        ("\\``` A `` " + RIGHT + " `` ``", ELSEWHERE),
+        "",
+        '<img alt="a',
+        ('` x"> ' + RIGHT + " `", ELSEWHERE),
+        "",
+        "Say ` and",
+        ("`<!--` " + RIGHT, OPEN_COMMENT, ELSEWHERE),
+        "-->",
+        "",
+        ("    `" + RIGHT + "`", ELSEWHERE),
+        "",
+        ("    <!-- " + RIGHT + " -->", ELSEWHERE),
+        "",
+        "```",
+        ("`" + RIGHT + "`", unclosed(30, "```")),
+    ],
+    "a code block that no fence closes hides nothing": [
+        "> ```",
+        ("> " + RIGHT, unclosed(1, "> ```")),
+        "> ``` text",
+        ">     ```",
+        "",
+        "> ``",
+        ("> " + right(11), ELSEWHERE),
+        "> ``",
+        "",
+        "> ``` a`b",
+        ("> " + right(12), ELSEWHERE),
+        "> ```",
+        "",
+        "> ```",
+        ("> " + right(6), unclosed(14, "> ```")),
+        (right(7), ELSEWHERE),
+        "",
+        "- ```",
+        ("  " + right(8), unclosed(18, "  ```")),
+        (right(9), ELSEWHERE),
+        "",
+        "```",
+        ("<!-- " + RIGHT + " -->", unclosed(22, "```")),
+        "<!-- never ends",
+        "",
+        HEADER,
+        (right(10), tested(10, 3, 2, "1111100")),
+    ],
+    "a code block closed where GitHub may not close it hides nothing of what it may show": [
+        "  ```",
+        "      ```",
+        (RIGHT, ELSEWHERE),
+        "```",
+        "",
+        "  ```",
+        "  - ```",
+        (right(6), ELSEWHERE),
+        "```",
+        "",
+        "1. Run:",
+        "",
+        "   ```sh",
+        "   cmake",
+        "",
+        HEADER,
+        (right(7), tested(7, 3, 2, "1111100")),
+        "",
+        "   ```",
+        "",
+        ">     ```",
+        ("> " + right(8), ELSEWHERE),
+        ">     ```",
+    ],
+    "a fence four blanks in may open a block or be text, and each way is followed": [
+        "Text",
+        "    ```",
+        "more",
+        "```",
+        RIGHT,
+        "```",
+        (right(6), ELSEWHERE),
+        "```",
+        right(7),
+        "```",
+        "",
+        "- a",
+        "",
+        "      ```",
+        ("  " + right(8), ELSEWHERE),
+        "  ```",
+        (right(9), ELSEWHERE),
+        "  ```",
+    ],
+    "a list item from an earlier line may hold a fence in a quote": [
+        "> - ",
+        ">   ```",
+        ("> " + RIGHT, ELSEWHERE),
+        ">   ```",
+    ],
+    "where a fence may be text, or code in a list item, each way is followed": [
+        "Text",
+        "2. ```",
+        ("   " + RIGHT, ELSEWHERE),
+        "   ```",
+        "",
+        "-     ```",
+        ("      " + right(6), ELSEWHERE),
+        "      ```",
+        "",
+        "> ```",
+        ("    > | 7 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |", ELSEWHERE),
+        "> ```",
+        "",
+        "  ```",
+        "-    ~~~~",
+        ("      " + right(8), unclosed(14, "  ```")),
+        "      ~~~~",
+        " ```sh",
+    ],
+    "a fence in raw HTML opens no block, and a values table there fails": [
+        "<details><summary>Out</summary>",
+        "```",
+        "</details>",
+        "",
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        "",
+        "<pre>",
+        "",
+        "```",
+        (
+            HEADER_TOP,
+            STRICT
+            + in_html(9, "with a line that holds </pre>")
+            + "; "
+            + AFTER
+            + untested("lines 14 to 15"),
+        ),
+        HEADER_DASHES,
+        right(6),
+        "</pre>",
+        "",
+        "<div>",
+        "```",
+        (right(7), ELSEWHERE),
+        "```",
+        "",
+        "> <pre>",
+        "</pre>",
+        "~~~",
+        (right(8), ELSEWHERE),
+        "~~~",
+    ],
+    "raw HTML ends where GitHub ends it: at its end, in any case, or where its list item ends": [
+        "<PRE>",
+        "x",
+        "</PRE>",
+        "",
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        "",
+        "- a",
+        "",
+        "     <div>",
+        "  ```",
+        ("  " + right(6), ELSEWHERE),
+        "  ```",
+        "",
+        "Text",
+        "<span>",
+        "```",
+        "",
+        "```",
+        (right(7), ELSEWHERE),
+        "```",
+        "",
+        "<div>",
+        ("`| 8 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |`", ELSEWHERE),
+        "</div>",
+        "",
+        ("<!--\tx -->| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |", ELSEWHERE),
+        "",
+        ("<!-- a -- " + right(9) + " --> x", ELSEWHERE),
+    ],
+    "a comment that does not end on its line fails, and hides nothing": [
+        ("Write <!-- to open one.", OPEN_COMMENT),
+        "",
+        ("## Notes <!-- later", OPEN_COMMENT),
+        "",
+        ("> <!-- remark", OPEN_COMMENT),
+        "",
+        ("  <!-- x", OPEN_COMMENT),
+        "",
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        "",
+        "-->",
+    ],
+    "a comment that starts a line and never ends fails and hides the rest": [
+        ("`<!--` and", OPEN_COMMENT),
+        ("<!-- a note", NEVER_ENDS),
+        "",
+        HEADER,
+        RIGHT,
+        "",
+        RIGHT,
+    ],
+    "a comment that starts a line ends at its first -->, and one after it must end there too": [
+        ("<!--><!----><!--", OPEN_COMMENT),
+        "",
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+    ],
+    "a code span hides no row, however its backticks pair": [
+        "Say ` and",
+        ("`" + RIGHT + "` done", ELSEWHERE),
+        "",
+        "Say `a` and",
+        ("`" + right(6) + "`", ELSEWHERE),
+        "",
+        "Say ` and",
+        "",
+        ("`" + right(7) + "`", ELSEWHERE),
+    ],
+    "failures in the order of their lines, whatever finds them": [
+        (RIGHT, ELSEWHERE),
+        "",
+        table("p", "q"),
+        (RIGHT, other(11, 3, 2, "2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10")),
+        "",
+        HEADER,
+        ("| 902 | 3 | 2 |", cells(3, 7, 11) + ": " + HOW),
+    ],
+}
+
+# Cases whose bytes or line ends are the point: a README, text or bytes;
+# the rows it gives, as (lines, values, digits); and the lines that fail, as
+# (line, problem), or (line, problem, text) where the line is shown
+# otherwise than it stands.
+RAW_CASES = {
     "control characters and bytes that are not UTF-8": (
         b"A form feed \x0c, and an ESC: \x1b[1mbold\x1b[0m.\n\n"
-        b"A byte \xff that is not UTF-8.\n\n" + HEADER.encode() + RIGHT.encode() + b"\n"
+        b"A byte \xff that is not UTF-8.\n\n" + (HEADER + "\n").encode() + RIGHT.encode() + b"\n"
         b"| 6\x0c | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | \xff |\n"
         b"| 7\xfe | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |\n"
         b"\n\x01 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | \xff |\n",
@@ -864,7 +1076,7 @@ CASES = {
     ),
     "lines end at LF, CRLF and CR only, as an editor numbers them": (
         "A line\u2028separator, a next line\u0085, a vertical tab\x0b, a form feed\x0c.\n\n"
-        + HEADER.replace("\n", "\r\n")
+        + (HEADER + "\n").replace("\n", "\r\n")
         + RIGHT
         + "\r"
         + right(6)
@@ -876,18 +1088,9 @@ CASES = {
         [(7, cells(3, 3, 11) + ": " + HOW), (9, ELSEWHERE)],
     ),
     "a last line with no line feed is read as any other": (
-        HEADER + RIGHT + "\n\n" + HEADER + right(6) + "\n\n" + right(7),
+        HEADER + "\n" + RIGHT + "\n\n" + HEADER + "\n" + right(6) + "\n\n" + right(7),
         [([3], *RIGHT_ROW), ([7], *row_at(6))],
         [(9, ELSEWHERE)],
-    ),
-    "failures in the order of their lines, whatever finds them": (
-        RIGHT + "\n\n" + table("p", "q") + RIGHT + "\n\n" + HEADER + "| 902 | 3 | 2 |\n",
-        [],
-        [
-            (1, ELSEWHERE),
-            (5, other(11, 3, 2, "2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | 5 * 3 * 2 is not 10 |")),
-            (9, cells(3, 7, 11) + ": " + HOW),
-        ],
     ),
 }
 
@@ -898,7 +1101,8 @@ def read(markdown):
 
 class Reader(unittest.TestCase):
     def test_rows_and_failures(self):
-        for name, (markdown, rows, failures) in CASES.items():
+        cases = {name: document(items) for name, items in CASES.items()} | RAW_CASES
+        for name, (markdown, rows, failures) in cases.items():
             with self.subTest(name):
                 reading = read(markdown)
                 got = [(row.lines, [row.a, row.b, row.c], row.digits) for row in reading.rows]
@@ -961,6 +1165,7 @@ class ForCMake(unittest.TestCase):
         odd = 'a ; b ${x} \\n "c" ]] ]=] ]==]'
         reading = read(
             HEADER
+            + "\n"
             + RIGHT
             + "\n"
             + RIGHT
@@ -1030,7 +1235,7 @@ class Command(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             readme = os.path.join(folder, "README.md")
             with open(readme, "w") as file:
-                file.write(HEADER + RIGHT + "\n")
+                file.write(HEADER + "\n" + RIGHT + "\n")
             done = self.run_reader(readme)
             expected = "readme_row(values_5_3_2 5 3 2 1111100 [[\nREADME.md, line 3]])\n"
             self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, ""))
