@@ -64,6 +64,14 @@ NOT_A_ROW = (
     "the first blank line: start a row with | at the line's first column, or leave a blank line "
     "before this line, to end the table"
 )
+LONE_BAR = (
+    "a | alone ends the table above on GitHub, so the lines after it are none of its rows: "
+    "delete this line"
+)
+PASTED = (
+    "it is a values table's header, but with no blank line before it, GitHub shows it and the "
+    "lines under it as rows of the table above: leave a blank line before it"
+)
 INDENTED = (
     "it is indented: start it with | at the line's first column, as a values table's rows start"
 )
@@ -106,6 +114,13 @@ def unclosed(start, closer):
         "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is in "
         f"the code block that line {start} opens, and no fence closes that block: close it with "
         f'the line "{closer}" after its last line'
+    )
+
+
+def ends_twice(start):
+    return (
+        f"a browser ends the comment that line {start} starts here, at --!>, and GitHub only at "
+        "the next -->: write --> in place of --!>"
     )
 
 
@@ -221,6 +236,11 @@ CASES = {
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
         ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |", tested(5, 3, 2, "1111100")),
         ("| 6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0", tested(6, 3, 2, "1111100")),
+        ("| 902 | 3 | 2 |", cells(3, 1, 10) + ": give the row a cell for each of its header's 10"),
+        (
+            "| 903 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | note |",
+            cells(11, 1, 10, "note") + ": give the row a cell for each of its header's 10",
+        ),
         "",
         row_of(*NAMES, "why it is so"),
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
@@ -1030,6 +1050,164 @@ CASES = {
         "Say ` and",
         "",
         ("`" + right(7) + "`", ELSEWHERE),
+    ],
+    "a header's names less markup, comments, entities and invisible characters name answers": [
+        (
+            row_of(*NAMES[:3], "*answer*1", *NAMES[4:]),
+            STRICT + CELL_NAMES + PLAINLY + untested("line 3"),
+        ),
+        "|---" * 10 + "|",
+        RIGHT,
+        "",
+        (row_of(*NAMES[:3], "`answer`1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
+        "",
+        (row_of(*NAMES[:3], "answer<!-- -->1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
+        "",
+        (row_of(*NAMES[:3], "answer\u200b1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
+        "",
+        (row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
+    ],
+    "raw HTML starts as CommonMark 0.29 and 0.31 start it, and a fence in it opens no block": [
+        "<div\f>",
+        "```",
+        (RIGHT, ELSEWHERE),
+        "```",
+        "",
+        "<div\v>",
+        "```",
+        (right(6), ELSEWHERE),
+        "```",
+        "",
+        "<![cdata[",
+        "```",
+        (right(7), ELSEWHERE),
+        "```",
+        "]]>",
+        "",
+        "<!doctype html",
+        "```",
+        (right(8), ELSEWHERE),
+        "```",
+        "",
+        "<search x",
+        "```",
+        (right(9), ELSEWHERE),
+        "```",
+        "",
+        "<div/>x",
+        "```",
+        (right(10), ELSEWHERE),
+        "```",
+        "",
+        "<?php",
+        "```",
+        (right(11), ELSEWHERE),
+        "```",
+        "?>",
+    ],
+    "raw HTML ends as CommonMark 0.29 and 0.31 end it": [
+        "<script>",
+        "</pre>",
+        "```",
+        right(6),
+        "</script>",
+        "```",
+        (RIGHT, ELSEWHERE),
+        "```",
+        "",
+        "<textarea>",
+        "",
+        "</textarea>",
+        "```",
+        (right(7), ELSEWHERE),
+        "```",
+    ],
+    "a byte-order mark is no part of the first line": [
+        "\ufeff<div>",
+        "```",
+        (RIGHT, ELSEWHERE),
+        "```",
+        "",
+        HEADER,
+        (right(6), tested(6, 3, 2, "1111100")),
+    ],
+    "a comment from a line's first column that a browser ends at --!> fails": [
+        ("<!-- x --!>", ends_twice(1)),
+        RIGHT,
+        "-->",
+        "",
+        "<!--",
+        right(6),
+        ("--!> -->", ends_twice(5)),
+        "",
+        "<!-- ok -->",
+        "",
+        HEADER,
+        (right(7), tested(7, 3, 2, "1111100")),
+    ],
+    "form feeds and vertical tabs are read as cmark-gfm reads them": [
+        row_of(*(f"m{n}" for n in range(1, 13))) + "\v",
+        "|---" * 13 + "|",
+        (RIGHT, ELSEWHERE),
+        "",
+        row_of(*NAMES, "shows") + "\f",
+        HEADER_DASHES + "\v",
+        (right(6), tested(6, 3, 2, "1111100")),
+        ("\f", NOT_A_ROW + untested("line 9")),
+        right(7),
+        "",
+        "Text",
+        "\f",
+        (HEADER_TOP, STRICT + AFTER + untested("line 15")),
+        HEADER_DASHES,
+        right(8),
+    ],
+    "a | alone ends a table, and what follows it is text": [
+        table(*(f"m{n}" for n in range(1, 12))),
+        "|",
+        (RIGHT, ELSEWHERE),
+        "",
+        HEADER,
+        (right(6), tested(6, 3, 2, "1111100")),
+        ("  |  ", LONE_BAR + untested("line 10")),
+        right(7),
+    ],
+    "a thematic break ends another table": [
+        table(*(f"m{n}" for n in range(1, 12))),
+        "***",
+        (RIGHT, ELSEWHERE),
+    ],
+    "a fence closes only a block of its own mark, and a list item marked + holds one": [
+        "```",
+        "~~~",
+        RIGHT,
+        "```",
+        "",
+        "+ ```",
+        "  " + right(6),
+        "  ```",
+    ],
+    "four blanks before a quote's > make it code, or text": [
+        "    > ```",
+        ("    > " + RIGHT, ELSEWHERE),
+        "    > ```",
+    ],
+    "a values header or its dashes under a table's last row, with no blank line, fail": [
+        HEADER,
+        (RIGHT, tested(5, 3, 2, "1111100")),
+        (HEADER_TOP, PASTED + untested("line 6")),
+        HEADER_DASHES,
+        right(6),
+        "",
+        table("p", "q"),
+        "| 1 | 2 |",
+        (HEADER_TOP, PASTED + untested("line 13")),
+        HEADER_DASHES,
+        right(7),
     ],
     "failures in the order of their lines, whatever finds them": [
         (RIGHT, ELSEWHERE),
