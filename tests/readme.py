@@ -311,17 +311,16 @@ class Html:
 
 @dataclass
 class Step:
-    """What one way of reading makes of a line: the states it goes on in,
+    """What one way of reading decides at a line: the states it goes on in,
     each with the line since which it is open, and how it shows the line."""
 
     states: list
-    shown: int = None  # the column from which it shows the line, or None
+    shown: int = None  # the column from which it shows the line; None if it hides it
     html: int = None  # the line where raw HTML that holds this line starts
     ends: tuple = ()  # what ends that HTML
-
-    def __post_init__(self):
-        if self.html is not None and self.shown is None:
-            self.shown = 0
+    unclosed: tuple = None  # (Fence, line): a block that ends before this line, unclosed
+    report: Report = None  # the example of the report, which this line closes
+    problems: list = field(default_factory=list)  # what fails at this line
 
 
 @dataclass
@@ -345,15 +344,22 @@ class Line:
     def blank(self):
         return not self.text.strip(" \t")
 
-    def show(self, step, as_code=False):
+    def show(self, step):
         if step.shown is None:
             return
-        if self.hidden or step.shown < self.shown_from:
-            self.shown_from = step.shown
+        self.shown_from = step.shown if self.hidden else min(self.shown_from, step.shown)
         self.hidden = False
-        self.as_text = self.as_text or not as_code
+        self.as_text = True
         if step.html is not None and (self.html is None or step.html < self.html):
             self.html, self.html_ends = step.html, step.ends
+
+    def show_code(self, start, closer):
+        """Shows the line as code in the block from line START that no fence
+        closes, and CLOSER would."""
+        self.shown_from = 0
+        self.hidden = False
+        if self.unclosed is None:
+            self.unclosed, self.closer = start, closer
 
 
 # The tables that the reader may be in.
@@ -574,13 +580,9 @@ class Blocks:
 
     def __init__(self, lines):
         self.lines = lines
-        self.readings = {OUTSIDE: 0}  # each way's state, and the line since which it is open
+        self.readings = {OUTSIDE: 1}  # each way's state, and the line since which it is open
         self.failures = []
         self.report = None
-
-    def fail(self, number, problem):
-        line = self.lines[number - 1]
-        self.failures.append(Failure(number, problem, visible(line.text)))
 
     def read(self):
         for line in self.lines:
@@ -589,7 +591,10 @@ class Blocks:
             if isinstance(state, Fence):
                 self.release(state, start, len(self.lines) + 1)
             elif isinstance(state, Comment):
-                self.fail(start, NEVER_ENDS)
+                self.fail(self.lines[start - 1], NEVER_ENDS)
+
+    def fail(self, line, problem):
+        self.failures.append(Failure(line.number, problem, visible(line.text)))
 
     def read_line(self, line):
         sure = list(self.readings) == [OUTSIDE]
@@ -597,11 +602,16 @@ class Blocks:
         for state, since in self.readings.items():
             step = self.step(state, since, line)
             line.show(step)
+            if step.unclosed:
+                self.release(*step.unclosed, line.number)
+            self.report = self.report or step.report
+            for problem in step.problems:
+                self.fail(line, problem)
             for new, start in step.states:
                 if new not in now or start < now[new]:
                     now[new] = start
         if len(now) > READINGS:
-            self.fail(line.number, TANGLED.format(count=READINGS))
+            self.fail(line, TANGLED.format(count=READINGS))
             for state, start in now.items():
                 if isinstance(state, Fence):
                     self.release(state, start, line.number + 1)
@@ -613,57 +623,42 @@ class Blocks:
         """Shows lines START to END, less one, which FENCE held and no fence
         closed, as code."""
         for line in self.lines[start - 1 : end - 1]:
-            line.show(Step([], shown=0), as_code=True)
-            if line.unclosed is None:
-                line.unclosed, line.closer = start, fence.closer
+            line.show_code(start, fence.closer)
 
     def step(self, state, since, line):
         """What STATE, open since line SINCE, makes of LINE."""
-        text = line.expanded
         if state == OUTSIDE:
             return self.opened(line)
         if isinstance(state, Comment):
-            return self.in_comment(since, line, line.text)
-        at = inside(state.containers, text)
+            return in_comment(since, line, line.text)
+        at = inside(state.containers, line.expanded)
+        if at is None:
+            step = self.opened(line)
+            if isinstance(state, Fence):
+                step.unclosed = (state, since)
+            return step
+        rest = line.expanded[at:]
         if isinstance(state, Html):
-            if at is None:
-                return self.opened(line)
-            rest = text[at:]
             if not (state.ends or rest.strip(" ")):
                 return Step([(OUTSIDE, line.number)], shown=0)
-            lower = rest.lower()
-            if any(end in lower for end in state.ends):
-                return Step([(OUTSIDE, line.number)], html=since, ends=state.ends)
-            return Step([(state, since)], html=since, ends=state.ends)
-        if at is None:
-            self.release(state, since, line.number)
-            return self.opened(line)
-        if closes(state.mark, text[at:]):
-            if state.report and self.report is None and line.number > since + 1:
-                first = self.lines[since]
-                if first.text == REPORT_COMMAND:
-                    body = self.lines[since + 1 : line.number - 1]
-                    self.report = Report(since, "".join(kept.text + "\n" for kept in body))
-            return Step([(OUTSIDE, line.number)])
-        return Step([(state, since)])
-
-    def in_comment(self, start, line, text):
-        """What a comment open since line START makes of LINE, TEXT from
-        where the comment may be open on it."""
-        end = text.find(COMMENT_END)
-        browser = text.find(BROWSER_END)
-        if browser >= 0 and (end < 0 or browser < end):
-            self.fail(line.number, ENDS_TWICE.format(start=start))
-        if end < 0:
-            return Step([(Comment(), start)])
-        return Step([(OUTSIDE, line.number)], shown=len(line.text) - len(text) + end + 3)
+            ended = any(end in rest.lower() for end in state.ends)
+            goes_on = (OUTSIDE, line.number) if ended else (state, since)
+            return Step([goes_on], shown=0, html=since, ends=state.ends)
+        if not closes(state.mark, rest):
+            return Step([(state, since)])
+        step = Step([(OUTSIDE, line.number)])
+        first = self.lines[since]
+        if state.report and line.number > since + 1 and first.text == REPORT_COMMAND:
+            body = self.lines[since + 1 : line.number - 1]
+            step.report = Report(since, "".join(kept.text + "\n" for kept in body))
+        return step
 
     def opened(self, line):
         """What LINE may open where nothing is open."""
         text = line.expanded
         if line.text.startswith(COMMENT_START):
             # Its --> may start within the <!--, as in <!-->.
-            return self.in_comment(line.number, line, line.text[2:])
+            return in_comment(line.number, line, line.text[2:])
         before = self.lines[line.number - 2] if line.number > 1 else None
         after_blank = before is None or before.blank
         start = opening(text)
@@ -671,8 +666,9 @@ class Blocks:
         fence = FENCE.fullmatch(content)
         html = html_ends(content, after_blank) if content.startswith("<") else {None}
         ways = layouts(start) if fence or html != {None} else []
+        problems = []
         if ways is None:
-            self.fail(line.number, TANGLED.format(count=READINGS))
+            problems.append(TANGLED.format(count=READINGS))
             ways = []
         # Four blanks in, a line may be code or text.
         unsure = any(past >= 4 for _, past in ways)
@@ -686,10 +682,9 @@ class Blocks:
                     unsure = True  # it ends on its own line
                 else:
                     states += [(Html(ends, containers), line.number) for containers in held]
-            unsure = unsure or None in html
-            if unsure or not states:
+            if unsure or None in html or not states:
                 states.append((OUTSIDE, line.number))
-            return Step(states, html=line.number, ends=known[0])
+            return Step(states, shown=0, html=line.number, ends=known[0], problems=problems)
         if fence:
             mark = fence.group(1) or fence.group(2)
             report = ways == [((), 0)] and list(self.readings) == [OUTSIDE]
@@ -702,8 +697,22 @@ class Blocks:
                 and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
             )
         if unsure or not states:
-            return Step(states + [(OUTSIDE, line.number)], shown=0)
-        return Step(states)
+            return Step(states + [(OUTSIDE, line.number)], shown=0, problems=problems)
+        return Step(states, problems=problems)
+
+
+def in_comment(start, line, text):
+    """What a comment open since line START decides at LINE, TEXT from where
+    the comment may be open on it: it hides the line up to its -->."""
+    end = text.find(COMMENT_END)
+    browser = text.find(BROWSER_END)
+    problems = (
+        [ENDS_TWICE.format(start=start)] if 0 <= browser and (end < 0 or browser < end) else []
+    )
+    if end < 0:
+        return Step([(Comment(), start)], problems=problems)
+    shown = len(line.text) - len(text) + end + len(COMMENT_END)
+    return Step([(OUTSIDE, line.number)], shown=shown, problems=problems)
 
 
 def visible(text):
