@@ -1130,7 +1130,6 @@ CASES = {
         "</script>",
         "```",
         (RIGHT, ELSEWHERE),
-        "```",
         "",
         "<textarea>",
         "",
