@@ -105,7 +105,8 @@ BLANKS = re.compile(" *")
 LINE_END = re.compile(rb"(\r\n|\r|\n)")
 # A bar at which GitHub splits a table's row into cells.
 BAR = re.compile(r"(?<!\\)\|")
-ESCAPE = re.compile(r"\\(.)")
+# Before a table, GitHub may show a bar that a backslash escapes as a bar.
+EVERY_BAR = re.compile(r"\|")
 # What GitHub trims from a table's cell.
 CELL_SPACE = " \t\v\f"
 DASHES = re.compile(r":?-+:?")
@@ -770,11 +771,11 @@ def read_digit(column, cell):
     return f"{column} is {quoted(cell)}: {DIGIT}{holding(cell)}"
 
 
-def split(text):
-    """TEXT's cells, as GitHub splits a table's row, and where each ends:
-    the place of the bar after it, or the end of TEXT; None if it has no
-    bar."""
-    bars = [found.start() for found in BAR.finditer(text)]
+def split(text, bar=BAR):
+    """TEXT's cells, as GitHub splits a table's row, at each BAR, and where
+    each ends: the place of the bar after it, or the end of TEXT; None if it
+    has no bar."""
+    bars = [found.start() for found in bar.finditer(text)]
     if not bars:
         return None
     starts = [0] + [at + 1 for at in bars]
@@ -816,12 +817,11 @@ def normal(cell):
 
 def row_shape(text):
     """How many cells TEXT has, and how many of them are integers, however
-    they are marked up: split as a table's row, and as a paragraph shows
-    it, where a bar after a backslash is a bar too."""
+    they are marked up: split as a table's row, and at every bar, as a
+    paragraph may show it, a bar after a backslash too."""
     most = (0, 0)
-    unescaped = ESCAPE.sub(lambda found: "|" if found.group(1) == "|" else found.group(), text)
-    for seen in (text, unescaped):
-        cells = split(seen) or []
+    for bar in (BAR, EVERY_BAR):
+        cells = split(text, bar) or []
         integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
         most = (max(most[0], len(cells)), max(most[1], integers))
     return most

@@ -736,7 +736,6 @@ CASES = {
         "",
         "a || b || c || d || e || f || g || h || i",
         "",
-        "5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, a bar after a backslash splits no cell",
         "",
         "| a | b | c | `a && b` | `a \\|\\| c` |",
         "|---|---|---|---|---|",
@@ -1040,8 +1039,11 @@ CASES = {
         HEADER,
         (RIGHT, tested(5, 3, 2, "1111100")),
     ],
-    "a bar that a backslash escapes is a bar in text": [
+    "a bar after a backslash is a bar in text, as GitHub may show it": [
         (RIGHT.replace("|", "\\|"), ELSEWHERE),
+        "",
+        ("5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, shown as 5 | 3 before a table", ELSEWHERE),
+        table("p", "q"),
     ],
     "a code span hides no row, however its backticks pair": [
         "Say ` and",
