@@ -996,7 +996,7 @@ class Reader:
         content = text[len(text) - len(rest) :]
         cells = split(content)
         if cells and self.pasted(line, cells):
-            self.table = BrokenTable(self.fail(line, PASTED), line.number + 1)
+            self.table = BrokenTable(self.fail(line, PASTED), self.dashes_after(line))
         elif cells and len(cells) > table.width:
             cells_count, integers = row_shape(content)
             mend = VALUES_MEND if cells_count >= WIDE and integers >= INTEGERS else PLAIN_MEND
@@ -1005,11 +1005,17 @@ class Reader:
 
     def pasted(self, line, cells):
         """Whether LINE, of CELLS, in a table, is a values table's header:
-        it names answers in two cells or more, or in one with a row of
-        dashes under it."""
-        naming = sum(1 for cell, _ in cells if names_answer(cell))
+        it names three answers or more, or names one after a, b and c, or
+        with a row of dashes under it."""
+        names = [normal(cell).lower() for cell, _ in cells]
+        answers = {found for name in names for found in NAMES_ANSWER.findall(name)}
+        dashes = self.dashes_after(line) is not None
+        return len(answers) >= 3 or answers and (names[:3] == VALUES or dashes)
+
+    def dashes_after(self, line):
+        """The line after LINE, if it is a row of dashes."""
         below = self.after(line)
-        return naming >= 2 or naming == 1 and below is not None and is_dashes(split(below.text))
+        return below.number if below is not None and is_dashes(split(below.text)) else None
 
     def end_table(self):
         table = self.table
@@ -1031,7 +1037,7 @@ class Reader:
             return
         cells = split(line.text)
         if self.pasted(line, cells):
-            self.table = BrokenTable(self.fail(line, PASTED), line.number + 1)
+            self.table = BrokenTable(self.fail(line, PASTED), self.dashes_after(line))
             return
         if len(cells) != table.width:
             mend = CELLS_MEND.format(width=table.width)
