@@ -17,8 +17,9 @@ with no backslash right before it, less a | that starts or ends the line.
 The reader fails closed. It hides a line only where GitHub, by rules that
 are certain, never shows it as a table's row or as text, and reads every
 other line whole, so that a line there that looks like a row of values (ten
-cells or more, three of them integers, less all markup) or a values header
-fails. Its errors may make a failure, or a test of a row that GitHub shows
+cells or more, three or more of them integers, less all markup, a bar after
+a backslash counted too, as GitHub shows it so before a table) or a values
+header fails. Its errors may make a failure, or a test of a row that GitHub shows
 as code, but never let a row pass untested. What GitHub makes of a line can
 depend on the versions of CommonMark and on list items before it, which the
 reader does not follow; so it follows every way GitHub may read the lines
@@ -51,7 +52,8 @@ there fails; a fence in it opens no block. Indented code is read. Another
 table is one only where GitHub surely shows it, after a blank line, with
 nothing open; elsewhere its lines are read as text. A table ends, as on
 GitHub, at a blank line, at a line that starts another block, or at a |
-alone.
+alone. As in cmark-gfm, a line of a form feed or a vertical tab is not
+blank, and either one at a cell's edge is trimmed from it.
 
 These fail, each as a test that names its line, says what is wrong and how
 to mend it:
@@ -62,7 +64,8 @@ to mend it:
   row's values with other digits; the first line of one that is no row, and
   then the lines after it, up to a blank line, make no test;
 - a row of another table with more cells than its header, whose last cells
-  GitHub drops;
+  GitHub drops, and a values header under a table's last row, with no blank
+  line before it, which GitHub shows as a row of that table;
 - outside tables, a line that looks like a row of values: a row put
   anywhere else, or in a code block that no fence closes;
 - a comment that does not end where it must, a byte that is not UTF-8, and
@@ -1026,7 +1029,7 @@ class Reader:
     def read_row(self, line):
         """Reads LINE, a row of the values table open."""
         table = self.table
-        if not line.text.startswith("|"):
+        if lone_bar(line.text) or not line.text.startswith("|"):
             if lone_bar(line.text):
                 problem = LONE_BAR
             elif line.text.lstrip(" \t").startswith("|"):

@@ -1196,6 +1196,11 @@ CASES = {
         (right(6), tested(6, 3, 2, "1111100")),
         ("  |  ", LONE_BAR + untested("line 10")),
         right(7),
+        "",
+        HEADER,
+        (right(8), tested(8, 3, 2, "1111100")),
+        ("|", LONE_BAR + untested("line 16")),
+        right(9),
     ],
     "a thematic break ends another table": [
         table(*(f"m{n}" for n in range(1, 12))),
