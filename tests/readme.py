@@ -176,6 +176,10 @@ PASTED = (
     "it is a values table's header, but with no blank line before it, GitHub shows it and the "
     "lines under it as rows of the table above: leave a blank line before it"
 )
+DASHES_ROW = (
+    "it is a row of dashes, which GitHub shows here as a row of the table above: delete it, or "
+    "leave a blank line before the header it belongs to"
+)
 NOT_A_ROW = (
     "it does not start with |, so it is no row of the values table above it, whose rows run to "
     "the first blank line: start a row with | at the line's first column, or leave a blank line "
@@ -1041,6 +1045,9 @@ class Reader:
         cells = split(line.text)
         if self.pasted(line, cells):
             self.table = BrokenTable(self.fail(line, PASTED), self.dashes_after(line))
+            return
+        if is_dashes(cells):
+            self.fail(line, DASHES_ROW)
             return
         if len(cells) != table.width:
             mend = CELLS_MEND.format(width=table.width)

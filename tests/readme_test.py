@@ -64,6 +64,10 @@ NOT_A_ROW = (
     "the first blank line: start a row with | at the line's first column, or leave a blank line "
     "before this line, to end the table"
 )
+DASHES_ROW = (
+    "it is a row of dashes, which GitHub shows here as a row of the table above: delete it, or "
+    "leave a blank line before the header it belongs to"
+)
 LONE_BAR = (
     "a | alone ends the table above on GitHub, so the lines after it are none of its rows: "
     "delete this line"
@@ -1244,8 +1248,12 @@ CASES = {
         (row_of(*NAMES[:5]), PASTED + untested("line 19")),
         right(9),
         "",
+        HEADER,
+        (HEADER_DASHES, DASHES_ROW),
+        (right(11), tested(11, 3, 2, "1111100")),
+        "",
         table("p", "q"),
-        (row_of(*NAMES[3:7]), PASTED + untested("line 24")),
+        (row_of(*NAMES[3:7]), PASTED + untested("line 29")),
         right(10),
         "",
         table("line", "text", "value"),
