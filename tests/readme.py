@@ -223,6 +223,11 @@ UNCLOSED = (
     LOOKS_LIKE_A_ROW + "but it is in the code block that line {start} opens, and no fence closes "
     'that block: close it with the line "{closer}" after its last line'
 )
+MISPAIRED = (
+    LOOKS_LIKE_A_ROW + "and it is in no code block: the fence on line {fence} closes the one that "
+    "line {start} opens, so GitHub shows this line as text: close the block that line {start} "
+    'opens with the line "{closer}" after its last line'
+)
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
     "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
@@ -328,6 +333,7 @@ class Step:
     ends: tuple = ()  # what ends that HTML
     unclosed: tuple = None  # (Fence, line): a block that ends before this line, unclosed
     report: Report = None  # the example of the report, which this line closes
+    closed: tuple = None  # (Fence, line): a block that this line closes
     problems: list = field(default_factory=list)  # what fails at this line
 
 
@@ -346,6 +352,9 @@ class Line:
     unclosed: int = None  # the line that opens a block no fence closes that holds it
     closer: str = ""  # what would close that block
     as_text: bool = False  # a way shows it other than as code in such a block
+    # A block that this line closes with a fence placed otherwise than its
+    # opener, as (the line that opens it, a line that would close it there).
+    mispaired: tuple = None
     certain: bool = False  # every way shows it as text, nothing open before or after
 
     @property
@@ -613,6 +622,11 @@ class Blocks:
             if step.unclosed:
                 self.release(*step.unclosed, line.number)
             self.report = self.report or step.report
+            if step.closed:
+                fence, start = step.closed
+                shut = closer(line.expanded, opening(line.expanded), "")
+                if fence.closer != shut + fence.mark:
+                    line.mispaired = line.mispaired or (start, fence.closer)
             for problem in step.problems:
                 self.fail(line, problem)
             for new, start in step.states:
@@ -654,7 +668,7 @@ class Blocks:
             return Step([goes_on], shown=0, html=since, ends=state.ends)
         if not closes(state.mark, rest):
             return Step([(state, since)])
-        step = Step([(OUTSIDE, line.number)])
+        step = Step([(OUTSIDE, line.number)], closed=(state, since))
         first = self.lines[since]
         if state.report and line.number > since + 1 and first.text == REPORT_COMMAND:
             body = self.lines[since + 1 : line.number - 1]
@@ -1082,8 +1096,14 @@ class Reader:
                 self.fail(line, OPEN_COMMENT)
         shapes = [row_shape(reading) for reading in readings]
         if max(cells for cells, _ in shapes) >= WIDE and max(n for _, n in shapes) >= INTEGERS:
+            before = self.before(line)
+            while before is not None and before.blank:
+                before = self.before(before)
             if not line.as_text:
                 self.fail(line, UNCLOSED.format(start=line.unclosed, closer=line.closer))
+            elif before is not None and before.mispaired:
+                start, shut = before.mispaired
+                self.fail(line, MISPAIRED.format(fence=before.number, start=start, closer=shut))
             else:
                 self.fail(line, ELSEWHERE)
 

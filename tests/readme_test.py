@@ -128,6 +128,15 @@ def ends_twice(start):
     )
 
 
+def mispaired(fence, start, closer):
+    return (
+        "it has 10 cells or more, 3 or more of them integers, as a row of values has, and it is in "
+        f"no code block: the fence on line {fence} closes the one that line {start} opens, so "
+        f"GitHub shows this line as text: close the block that line {start} opens with the line "
+        f'"{closer}" after its last line'
+    )
+
+
 def under(width):
     return (
         "the line under it must be its row of dashes, starting with | at the line's first column, "
@@ -877,6 +886,23 @@ CASES = {
         "",
         HEADER,
         (right(10), tested(10, 3, 2, "1111100")),
+    ],
+    "a row after a fence that closes a block opened elsewhere says which block to close": [
+        "```",
+        right(6),
+        "",
+        "1. Guess:",
+        "",
+        "   ```",
+        ("   " + RIGHT, mispaired(6, 1, "```")),
+        "   ```",
+    ],
+    "a row after such a fence and a blank line says so too": [
+        "```",
+        right(6),
+        "   ```",
+        "",
+        ("   " + RIGHT, mispaired(3, 1, "```")),
     ],
     "a code block closed where GitHub may not close it hides nothing of what it may show": [
         "  ```",
