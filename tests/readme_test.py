@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Runs the README's reader, tests/readme.py, on small READMEs, each with the
-rows and the failures it must give: at least one for each of its rules and
-for each slip it names. Then checks that CMake takes what the reader writes
+"""Runs the README's reader, tests/readme.py, on small READMEs, each line of
+which is marked with what it must give, a test of its values or a failure,
+where it gives either: at least one for each of the reader's rules, for
+each slip it names, and for each form that GitHub reads otherwise than it
+looks. Then checks that CMake takes what the reader writes
 for it as the reader meant it, and that the reader's command line fails as
 it says it does.
 
