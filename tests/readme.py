@@ -858,6 +858,11 @@ def is_dashes(cells):
     return bool(cells) and all(DASHES.fullmatch(cell.strip(CELL_SPACE)) for cell, _ in cells)
 
 
+def controlled(text):
+    """Whether a control character starts TEXT."""
+    return bool(text) and unicodedata.category(text[0]) == "Cc"
+
+
 def lone_bar(text):
     """Whether TEXT is a | alone, which ends a table."""
     return text.strip(" \t") == "|"
@@ -997,6 +1002,9 @@ class Reader:
             return False
         rest = rests(ways, below.expanded)
         if rest is None or not below.certain or LIST_MARKER.match(rest):
+            return False
+        # cmark-gfm makes no table of lines that a form feed or the like starts.
+        if controlled(content) or controlled(rest):
             return False
         dashes = split(rest)
         if not is_dashes(dashes) or len(dashes) != len(cells):

@@ -1219,6 +1219,18 @@ CASES = {
         HEADER_DASHES,
         right(8),
     ],
+    "a header or a row of dashes that a control character starts makes no table": [
+        "\f" + row_of(*(f"m{n}" for n in range(1, 12))),
+        "|---" * 11 + "|",
+        (RIGHT, ELSEWHERE),
+        "",
+        row_of(*(f"m{n}" for n in range(1, 12))),
+        "\v" + "|---" * 11 + "|",
+        (right(6), ELSEWHERE),
+        "",
+        table(*(f"m{n}" for n in range(1, 12))),
+        "\f" + right(7),
+    ],
     "a | alone ends a table, and what follows it is text": [
         table(*(f"m{n}" for n in range(1, 12))),
         "|",
