@@ -18,13 +18,13 @@ The reader fails closed. It hides a line only where GitHub, by rules that
 are certain, never shows it as a table's row or as text, and reads every
 other line whole, so that a line there that looks like a row of values (ten
 cells or more, three or more of them integers, less all markup, a bar after
-a backslash counted too, as GitHub shows it so before a table) or a values
-header fails. Its errors may make a failure, or a test of a row that GitHub shows
-as code, but never let a row pass untested. What GitHub makes of a line can
-depend on the versions of CommonMark and on list items before it, which the
-reader does not follow; so it follows every way GitHub may read the lines
-at once, and hides a line only where every way hides it. These are the only
-lines it hides:
+a backslash or written as an entity counted too, as GitHub may show it) or a
+values header fails. Its errors may make a failure, or a test of a row that
+GitHub shows as code, but never let a row pass untested. What GitHub makes
+of a line can depend on the versions of CommonMark and on list items before
+it, which the reader does not follow; so it follows every way GitHub may
+read the lines at once, and hides a line only where every way hides it.
+These are the only lines it hides:
 
 A fenced code block that a fence closes. From a line of ``` or ~~~ to the
 next line of at least as many of the same mark, alone, in the same quote or
@@ -838,11 +838,12 @@ def normal(cell):
 
 def row_shape(text):
     """How many cells TEXT has, and how many of them are integers, however
-    they are marked up: split as a table's row, and at every bar, as a
-    paragraph may show it, a bar after a backslash too."""
+    they are marked up: split as a table's row, and at every bar that a
+    paragraph may show, a bar after a backslash or written as an entity
+    too."""
     most = (0, 0)
-    for bar in (BAR, EVERY_BAR):
-        cells = split(text, bar) or []
+    for seen, bar in ((text, BAR), (html.unescape(text), EVERY_BAR)):
+        cells = split(seen, bar) or []
         integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
         most = (max(most[0], len(cells)), max(most[1], integers))
     return most

@@ -1071,11 +1071,15 @@ CASES = {
         HEADER,
         (RIGHT, tested(5, 3, 2, "1111100")),
     ],
-    "a bar after a backslash is a bar in text, as GitHub may show it": [
+    "a bar after a backslash, or written as an entity, is a bar in text": [
         (RIGHT.replace("|", "\\|"), ELSEWHERE),
         "",
         ("5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, shown as 5 | 3 before a table", ELSEWHERE),
         table("p", "q"),
+        "",
+        (RIGHT.replace("|", "&#124;"), ELSEWHERE),
+        "",
+        (RIGHT.replace(" | 3 | ", " &vert; 3 &#x7c; "), ELSEWHERE),
     ],
     "a code span hides no row, however its backticks pair": [
         "Say ` and",
