@@ -733,8 +733,11 @@ def in_comment(start, line, text):
     )
     if end < 0:
         return Step([(Comment(), start)], problems=problems)
+    # What follows the --> on its line is raw HTML still, which GitHub shows.
     shown = len(line.text) - len(text) + end + len(COMMENT_END)
-    return Step([(OUTSIDE, line.number)], shown=shown, problems=problems)
+    return Step(
+        [(OUTSIDE, line.number)], shown=shown, html=start, ends=(COMMENT_END,), problems=problems
+    )
 
 
 def visible(text):

@@ -1065,6 +1065,16 @@ CASES = {
         "",
         RIGHT,
     ],
+    "what follows the end of a comment from a line's first column is raw HTML": [
+        "<!--",
+        "",
+        (
+            HEADER_TOP[:-1] + "-->|",
+            STRICT + in_html(1, "with a line that holds -->") + untested("line 5"),
+        ),
+        HEADER_DASHES,
+        RIGHT,
+    ],
     "a comment that starts a line ends at its first -->, and one after it must end there too": [
         ("<!--><!----><!--", OPEN_COMMENT),
         "",
