@@ -110,6 +110,8 @@ LINE_END = re.compile(rb"(\r\n|\r|\n)")
 BAR = re.compile(r"(?<!\\)\|")
 # Before a table, GitHub may show a bar that a backslash escapes as a bar.
 EVERY_BAR = re.compile(r"\|")
+# An entity, as CommonMark reads one: with its semicolon.
+ENTITY = re.compile(r"&(?:#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});")
 # What GitHub trims from a table's cell.
 CELL_SPACE = " \t\v\f"
 DASHES = re.compile(r":?-+:?")
@@ -845,11 +847,16 @@ def row_shape(text):
     paragraph may show, a bar after a backslash or written as an entity
     too."""
     most = (0, 0)
-    for seen, bar in ((text, BAR), (html.unescape(text), EVERY_BAR)):
+    for seen, bar in ((text, BAR), (text, EVERY_BAR), (ENTITY.sub(entity, text), EVERY_BAR)):
         cells = split(seen, bar) or []
         integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
         most = (max(most[0], len(cells)), max(most[1], integers))
     return most
+
+
+def entity(found):
+    """The character that FOUND, an entity, stands for."""
+    return html.unescape(found.group())
 
 
 def names_answer(cell):

@@ -1090,6 +1090,11 @@ CASES = {
         (RIGHT.replace("|", "&#124;"), ELSEWHERE),
         "",
         (RIGHT.replace(" | 3 | ", " &vert; 3 &#x7c; "), ELSEWHERE),
+        "",
+        (
+            "&#124; 5 &#124; 3 &#124; 2 &#124; 1 &#124; 1 &#124; 1 &#124; 1 &#124; 1 &#124; 0 &#124; &#1",
+            ELSEWHERE,
+        ),
     ],
     "a code span hides no row, however its backticks pair": [
         "Say ` and",
