@@ -845,9 +845,10 @@ def row_shape(text):
     """How many cells TEXT has, and how many of them are integers, however
     they are marked up: split as a table's row, and at every bar that a
     paragraph may show, a bar after a backslash or written as an entity
-    too."""
+    too, with or without its semicolon."""
     most = (0, 0)
-    for seen, bar in ((text, BAR), (text, EVERY_BAR), (ENTITY.sub(entity, text), EVERY_BAR)):
+    decoded = [ENTITY.sub(entity, text), html.unescape(text)]
+    for seen, bar in [(text, BAR)] + [(each, EVERY_BAR) for each in decoded]:
         cells = split(seen, bar) or []
         integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
         most = (max(most[0], len(cells)), max(most[1], integers))
@@ -876,7 +877,7 @@ def controlled(text):
 
 def lone_bar(text):
     """Whether TEXT is a | alone, which ends a table."""
-    return text.strip(" \t") == "|"
+    return text.strip(CELL_SPACE) == "|"
 
 
 def lines_named(lines):

@@ -1081,7 +1081,7 @@ CASES = {
         HEADER,
         (RIGHT, tested(5, 3, 2, "1111100")),
     ],
-    "a bar after a backslash, or written as an entity, is a bar in text": [
+    "a bar after a backslash, or written as an entity, is a bar in text or raw HTML": [
         (RIGHT.replace("|", "\\|"), ELSEWHERE),
         "",
         ("5 \\\\| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0, shown as 5 | 3 before a table", ELSEWHERE),
@@ -1091,10 +1091,10 @@ CASES = {
         "",
         (RIGHT.replace(" | 3 | ", " &vert; 3 &#x7c; "), ELSEWHERE),
         "",
-        (
-            "&#124; 5 &#124; 3 &#124; 2 &#124; 1 &#124; 1 &#124; 1 &#124; 1 &#124; 1 &#124; 0 &#124; &#1",
-            ELSEWHERE,
-        ),
+        (" &#124; ".join(["", *"532111110", "&#1"]).strip(), ELSEWHERE),
+        "",
+        "<div>",
+        (RIGHT.replace("|", "&#124"), ELSEWHERE),
     ],
     "a code span hides no row, however its backticks pair": [
         "Say ` and",
@@ -1264,6 +1264,10 @@ CASES = {
         (right(8), tested(8, 3, 2, "1111100")),
         ("|", LONE_BAR + untested("line 16")),
         right(9),
+        "",
+        table(*(f"m{n}" for n in range(1, 12))),
+        "| \f",
+        (right(10), ELSEWHERE),
     ],
     "a thematic break ends another table": [
         table(*(f"m{n}" for n in range(1, 12))),
