@@ -372,13 +372,21 @@ class Line:
         if step.html is not None and (self.html is None or step.html < self.html):
             self.html, self.html_ends = step.html, step.ends
 
-    def show_code(self, start, closer):
+    def closes(self, fence, start):
+        """Notes that the line closes FENCE, opened on line START: if its
+        fence is placed otherwise than the opener's, it may be meant for
+        another block."""
+        placed = closer(self.expanded, opening(self.expanded), "")
+        if fence.closer != placed + fence.mark and self.mispaired is None:
+            self.mispaired = (start, fence.closer)
+
+    def show_code(self, start, shut):
         """Shows the line as code in the block from line START that no fence
-        closes, and CLOSER would."""
+        closes, and the line SHUT would."""
         self.shown_from = 0
         self.hidden = False
         if self.unclosed is None:
-            self.unclosed, self.closer = start, closer
+            self.unclosed, self.closer = start, shut
 
 
 # The tables that the reader may be in.
@@ -625,10 +633,7 @@ class Blocks:
                 self.release(*step.unclosed, line.number)
             self.report = self.report or step.report
             if step.closed:
-                fence, start = step.closed
-                shut = closer(line.expanded, opening(line.expanded), "")
-                if fence.closer != shut + fence.mark:
-                    line.mispaired = line.mispaired or (start, fence.closer)
+                line.closes(*step.closed)
             for problem in step.problems:
                 self.fail(line, problem)
             for new, start in step.states:
