@@ -576,7 +576,9 @@ def html_ends(content, after_blank):
             found.add((own, *(f"</{tag}>" for tag in verbatim if f"</{tag}>" != own)))
         elif content.startswith("<?"):
             found.add(("?>",))
-        elif re.match(r"<!\[CDATA\[", content, re.I):
+        # cmark-gfm reads <![CDATA[ in any case, and <! before a capital
+        # only; 0.31 reads the one as written, and <! before any letter.
+        elif re.match(r"<!\[CDATA\[", content, re.I if version == "0.29" else 0):
             found.add(("]]>",))
         elif re.match(r"<![A-Z]" if version == "0.29" else r"<![A-Za-z]", content):
             found.add((">",))
