@@ -58,8 +58,9 @@ blank, and either one at a cell's edge is trimmed from it.
 These fail, each as a test that names its line, says what is wrong and how
 to mend it:
 - a header that names any of answer1 to answer6, less all markup and case,
-  but is not of the strict form; the lines after it, up to a blank line,
-  make no test;
+  but is not of the strict form, or that a code block, raw HTML or a
+  comment may hold in a way of reading the lines; the lines after it, up to
+  a blank line, make no test;
 - a row of a values table that does not read, or that gives an earlier
   row's values with other digits; the first line of one that is no row, and
   then the lines after it, up to a blank line, make no test;
@@ -172,6 +173,18 @@ PLAINLY = "write each name plainly, without code, emphasis, tags or capitals"
 HEADER_DASHES = (
     "the line under it must be its row of dashes, starting with | at the line's first column, "
     "with a cell such as --- for each of its {width}"
+)
+IN_CODE = (
+    "it may be in the code block that line {start} opens, where GitHub shows it as code, as no "
+    'fence closes that block: close it with the line "{closer}" after its last line'
+)
+IN_COMMENT = (
+    "it may be in the comment that line {start} opens, which GitHub hides: end that comment "
+    "with --> before the blank line above this one"
+)
+IN_BLOCK = (
+    "it may be in the code block that line {start} opens, which GitHub shows as code: end that "
+    'block with the line "{closer}" before the blank line above this one'
 )
 UNTESTED = "; until it is mended, the lines after it, {lines}, make no test"
 PASTED = (
@@ -354,6 +367,7 @@ class Line:
     unclosed: int = None  # the line that opens a block no fence closes that holds it
     closer: str = ""  # what would close that block
     as_text: bool = False  # a way shows it other than as code in such a block
+    hider: tuple = None  # (state, line): a comment or code block that may hide it
     # A block that this line closes with a fence placed otherwise than its
     # opener, as (the line that opens it, a line that would close it there).
     mispaired: tuple = None
@@ -371,6 +385,12 @@ class Line:
         self.as_text = True
         if step.html is not None and (self.html is None or step.html < self.html):
             self.html, self.html_ends = step.html, step.ends
+
+    def may_hide(self, states):
+        """Notes what of STATES, those of a way that hides the line, hides it."""
+        for state, start in states:
+            if isinstance(state, (Fence, Comment)) and self.hider is None:
+                self.hider = (state, start)
 
     def closes(self, fence, start):
         """Notes that the line closes FENCE, opened on line START: if its
@@ -631,6 +651,8 @@ class Blocks:
         for state, since in self.readings.items():
             step = self.step(state, since, line)
             line.show(step)
+            if step.shown is None:
+                line.may_hide(step.states)
             if step.unclosed:
                 self.release(*step.unclosed, line.number)
             self.report = self.report or step.report
@@ -983,6 +1005,14 @@ class Reader:
         problems = []
         if line.html is not None:
             problems.append(self.in_html(line))
+        elif line.unclosed is not None:
+            problems.append(IN_CODE.format(start=line.unclosed, closer=line.closer))
+        elif line.hider is not None:
+            hider, since = line.hider
+            if isinstance(hider, Comment):
+                problems.append(IN_COMMENT.format(start=since))
+            else:
+                problems.append(IN_BLOCK.format(start=since, closer=hider.closer))
         dashes_right = is_dashes(dashes) and len(dashes) == len(cells)
         if start.markers or not line.text.startswith("|"):
             problems.append(BOTH_AT if dashes_right and not first else HEADER_AT)

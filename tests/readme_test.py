@@ -130,6 +130,27 @@ def ends_twice(start):
     )
 
 
+def in_code(start, closer):
+    return (
+        f"it may be in the code block that line {start} opens, where GitHub shows it as code, as "
+        f'no fence closes that block: close it with the line "{closer}" after its last line'
+    )
+
+
+def in_block(start, closer):
+    return (
+        f"it may be in the code block that line {start} opens, which GitHub shows as code: end "
+        f'that block with the line "{closer}" before the blank line above this one'
+    )
+
+
+def in_comment(start):
+    return (
+        f"it may be in the comment that line {start} opens, which GitHub hides: end that comment "
+        "with --> before the blank line above this one"
+    )
+
+
 def mispaired(fence, start, closer):
     return (
         "it has 10 cells or more, 3 or more of them integers, as a row of values has, and it is in "
@@ -886,8 +907,9 @@ CASES = {
         ("<!-- " + RIGHT + " -->", unclosed(22, "```")),
         "<!-- never ends",
         "",
-        HEADER,
-        (right(10), tested(10, 3, 2, "1111100")),
+        (HEADER_TOP, STRICT + in_code(22, "```") + untested("line 28")),
+        HEADER_DASHES,
+        right(10),
     ],
     "a row after a fence that closes a block opened elsewhere says which block to close": [
         "```",
@@ -922,8 +944,9 @@ CASES = {
         "   ```sh",
         "   cmake",
         "",
-        HEADER,
-        (right(7), tested(7, 3, 2, "1111100")),
+        (HEADER_TOP, STRICT + in_block(13, "   ```") + untested("line 18")),
+        HEADER_DASHES,
+        right(7),
         "",
         "   ```",
         "",
@@ -1041,6 +1064,28 @@ CASES = {
         ("<!--\tx -->| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 |", ELSEWHERE),
         "",
         ("<!-- a -- " + right(9) + " --> x", ELSEWHERE),
+    ],
+    "a header that a code block or a comment may hide fails, and says how to end it": [
+        "1. Run:",
+        "",
+        "   ```sh",
+        "   cmake",
+        "   ```",
+        "",
+        HEADER,
+        (right(7), tested(7, 3, 2, "1111100")),
+        "",
+        "<div\f>",
+        "```",
+        "",
+        "<!--",
+        "````",
+        "",
+        (HEADER_TOP, STRICT + in_comment(14) + untested("line 19")),
+        HEADER_DASHES,
+        RIGHT,
+        "",
+        "-->",
     ],
     "a comment that does not end on its line fails, and hides nothing": [
         ("Write <!-- to open one.", OPEN_COMMENT),
