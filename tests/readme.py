@@ -144,6 +144,7 @@ VERSIONS = ["0.29", "0.31"]
 # Markup that a header's or a row's cell may hold around what GitHub shows
 # as its text.
 MARKUP = str.maketrans("", "", "`*_~\\")
+MARKS_AS_BLANKS = str.maketrans("`*_~\\", "     ")
 TAG = re.compile(r"<!--.*?-->|<[^<>]*>")
 # A header's cell that names an answer, however it is marked up.
 NAMES_ANSWER = re.compile(r"(?<![a-z0-9])answer[1-6](?![a-z0-9])")
@@ -723,8 +724,13 @@ class Blocks:
         if ways is None:
             problems.append(TANGLED.format(count=READINGS))
             ways = []
-        # Four blanks in, a line may be code or text.
-        unsure = any(past >= 4 for _, past in ways)
+        # Four blanks in, a line may be code or text; and an ordered list
+        # item not numbered 1 does not break a paragraph, so what it opens
+        # may be the paragraph's text.
+        unsure = any(past >= 4 for _, past in ways) or (
+            not after_blank
+            and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
+        )
         held = [containers for containers, past in ways if past < 4]
         states = []
         if html != {None}:
@@ -743,12 +749,6 @@ class Blocks:
             report = ways == [((), 0)] and list(self.readings) == [OUTSIDE]
             shut = closer(text, start, mark)
             states = [(Fence(mark, containers, shut, report), line.number) for containers in held]
-            # An ordered list item not numbered 1 does not break a paragraph.
-            unsure = (
-                unsure
-                or not after_blank
-                and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
-            )
         if unsure or not states:
             return Step(states + [(OUTSIDE, line.number)], shown=0, problems=problems)
         return Step(states, problems=problems)
@@ -891,8 +891,10 @@ def entity(found):
 
 def names_answer(cell):
     """Whether CELL names any of answer1 to answer6, less all markup and
-    case."""
-    return bool(NAMES_ANSWER.search(normal(cell).lower()))
+    case, or with each mark of code or emphasis read as a break between
+    words."""
+    broken = normal(cell.translate(MARKS_AS_BLANKS))
+    return any(NAMES_ANSWER.search(name.lower()) for name in (normal(cell), broken))
 
 
 def is_dashes(cells):

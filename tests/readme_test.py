@@ -1172,6 +1172,22 @@ CASES = {
         (row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
         "|---" * 10 + "|",
     ],
+    "a name that markup glues to a word before it names an answer still": [
+        (row_of("p", "q", "x`answer1"), STRICT + NAMES_ONLY + untested("line 3")),
+        "|---|---|---|",
+        "| 1 | 2 | 3 |",
+    ],
+    "an ordered list item not numbered 1 may be a paragraph's text, and what it opens too": [
+        "Text",
+        "2) <details>",
+        "   ```",
+        "",
+        "   ```",
+        "   ```",
+        "```",
+        (RIGHT, mispaired(7, 6, "   ```")),
+        "```",
+    ],
     "raw HTML starts as CommonMark 0.29 and 0.31 start it, and a fence in it opens no block": [
         "<div\f>",
         "```",
