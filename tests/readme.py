@@ -1106,14 +1106,12 @@ class Reader:
     def read_row(self, line):
         """Reads LINE, a row of the values table open."""
         table = self.table
-        if lone_bar(line.text) or not line.text.startswith("|"):
-            if lone_bar(line.text):
-                problem = LONE_BAR
-            elif line.text.lstrip(" \t").startswith("|"):
-                problem = INDENTED
-            else:
-                problem = NOT_A_ROW
-            self.table = BrokenTable(self.fail(line, problem))
+        if lone_bar(line.text):
+            self.table = BrokenTable(self.fail(line, LONE_BAR))
+            return
+        if not line.text.startswith("|"):
+            indented = line.text.lstrip(" \t").startswith("|")
+            self.table = BrokenTable(self.fail(line, INDENTED if indented else NOT_A_ROW))
             return
         cells = split(line.text)
         if self.pasted(line, cells):
