@@ -239,7 +239,7 @@ def document(items):
     """The README that ITEMS make, and what it must give: its rows, as
     (lines, values, digits), and its failures, as (line, problem, text).
     Each item is a line, or a few, such as HEADER, or a line and what it
-    must give: tested(...), the problem of each failure, and shown_as(...)."""
+    must give: tested(...), the problem of each failure, and ShownAs(...)."""
     lines, rows, failures = [], {}, []
     for item in items:
         text, *marks = item if isinstance(item, tuple) else (item,)
@@ -253,8 +253,6 @@ def document(items):
     rows = [(numbers, list(row.values), row.digits) for row, numbers in rows.items()]
     return "\n".join(lines) + "\n", rows, failures
 
-
-shown_as = ShownAs
 
 # Each case: the lines of a README, each marked with what it must give.
 CASES = {
@@ -1290,7 +1288,7 @@ CASES = {
         row_of(*NAMES, "shows") + "\f",
         HEADER_DASHES + "\v",
         (right(6), tested(6, 3, 2, "1111100")),
-        ("\f", NOT_A_ROW + untested("line 9"), shown_as("\\x0c")),
+        ("\f", NOT_A_ROW + untested("line 9"), ShownAs("\\x0c")),
         right(7),
         "",
         "Text",
