@@ -24,43 +24,34 @@ GitHub shows as code, but never let a row pass untested. What GitHub makes
 of a line can depend on the versions of CommonMark and on list items before
 it, which the reader does not follow; so it follows every way GitHub may
 read the lines at once, and hides a line only where every way hides it.
-These are the only lines it hides:
 
-A fenced code block that a fence closes. From a line of ``` or ~~~ to the
-next line of at least as many of the same mark, alone, in the same quote or
-list item, GitHub shows the lines as code, whatever they hold: ```, a row,
-``` hides the row, which an example in the README needs. A block that no
-fence closes, as when its quote or list item ends, or the file does, hides
-nothing: GitHub shows it as code too, but it is most likely a slip.
+It reads the lines in two passes. The first follows the blocks that span
+lines, each kind of them a class of its own, listed in KINDS, whose
+docstring is its rule: what it hides, and why that is certain. A kind says
+what it opens at a line, what it makes of each line while it is open, and
+what it leaves at the end of the file. The first pass gives the second a
+Verdict for each line, and the second reads the tables and the text.
 
-An HTML comment from <!-- at a line's first column, to the end of the first
--->. Every version of CommonMark takes it for raw HTML that ends there, and
-a browser hides it: <!--, a row, --> hides the row. A browser ends a comment
-at --!> too, where GitHub does not, so a --!> before the --> fails.
+Within a line one thing more is hidden: in a row of a values table, a
+comment <!-- text --> in a cell, whose text has no -- and neither starts
+with > or -> nor ends with -: every version of CommonMark takes that one
+form for a comment, and a table's cell holds it whole, so | 5 <!-- five -->
+| is 5. Nothing else within a line is hidden: a code span, a tag or another
+comment there may or may not be one, as the lines around it decide, so the
+line is read as it stands.
 
-In a row of a values table, a comment <!-- text --> in a cell, whose text
-has no -- and neither starts with > or -> nor ends with -: every version of
-CommonMark takes that one form for a comment, and a table's cell holds it
-whole, so | 5 <!-- five --> | is 5. Nothing else within a line is hidden:
-a code span, a tag or another comment there may or may not be one, as the
-lines around it decide, so the line is read as it stands.
-
-Everything else is read. Raw HTML, which starts and ends as CommonMark
-versions 0.29 (cmark-gfm's, GitHub's) and 0.31 say, with form feeds and
-vertical tabs as each counts them, is shown as text, so a row or a header
-there fails; a fence in it opens no block. Indented code is read. Another
-table is one only where GitHub surely shows it, after a blank line, with
-nothing open; elsewhere its lines are read as text. A table ends, as on
-GitHub, at a blank line, at a line that starts another block, or at a |
-alone. As in cmark-gfm, a line of a form feed or a vertical tab is not
-blank, and either one at a cell's edge is trimmed from it.
+Everything else is read, indented code among it. Another table is one only
+where GitHub surely shows it, after a blank line, with nothing open;
+elsewhere its lines are read as text. A table ends, as on GitHub, at a blank
+line, at a line that starts another block, or at a | alone. As in
+cmark-gfm, a line of a form feed or a vertical tab is not blank, and either
+one at a cell's edge is trimmed from it.
 
 These fail, each as a test that names its line, says what is wrong and how
 to mend it:
 - a header that names any of answer1 to answer6, less all markup and case,
-  but is not of the strict form, or that a code block, raw HTML or a
-  comment may hold in a way of reading the lines; the lines after it, up to
-  a blank line, make no test;
+  but is not of the strict form, or that a block may hold in a way of
+  reading the lines; the lines after it, up to a blank line, make no test;
 - a row of a values table that does not read, or that gives an earlier
   row's values with other digits; the first line of one that is no row, and
   then the lines after it, up to a blank line, make no test;
@@ -88,6 +79,7 @@ import re
 import sys
 import unicodedata
 from dataclasses import dataclass, field
+from functools import cached_property
 
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
 VALUES = COLUMNS[:3]
@@ -122,8 +114,6 @@ BLOCK_START = re.compile(r"[>#<]|`{3}|~{3}|(?:[-+*]|[0-9]{1,9}[.)])(?: |$)|(?:[-
 FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
 COMMENT_START = "<!--"
 COMMENT_END = "-->"
-# Where a browser ends a comment, and GitHub does not.
-BROWSER_END = "--!>"
 BOM = "\ufeff"
 # What follows a tag's name where raw HTML starts, as CommonMark 0.29 and
 # 0.31 count a blank: 0.29 takes a form feed and a vertical tab for one.
@@ -175,18 +165,6 @@ HEADER_DASHES = (
     "the line under it must be its row of dashes, starting with | at the line's first column, "
     "with a cell such as --- for each of its {width}"
 )
-IN_CODE = (
-    "it may be in the code block that line {start} opens, where GitHub shows it as code, as no "
-    'fence closes that block: close it with the line "{closer}" after its last line'
-)
-IN_COMMENT = (
-    "it may be in the comment that line {start} opens, which GitHub hides: end that comment "
-    "with --> before the blank line above this one"
-)
-IN_BLOCK = (
-    "it may be in the code block that line {start} opens, which GitHub shows as code: end that "
-    'block with the line "{closer}" before the blank line above this one'
-)
 UNTESTED = "; until it is mended, the lines after it, {lines}, make no test"
 PASTED = (
     "it is a values table's header, but with no blank line before it, GitHub shows it and the "
@@ -235,31 +213,10 @@ ELSEWHERE = (
     "under a values table's last row, with | at the line's first column, and an example of one "
     "in a fenced code block"
 )
-UNCLOSED = (
-    LOOKS_LIKE_A_ROW + "but it is in the code block that line {start} opens, and no fence closes "
-    'that block: close it with the line "{closer}" after its last line'
-)
-MISPAIRED = (
-    LOOKS_LIKE_A_ROW + "and it is in no code block: the fence on line {fence} closes the one that "
-    "line {start} opens, so GitHub shows this line as text: close the block that line {start} "
-    'opens with the line "{closer}" after its last line'
-)
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
     "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
     "it as text"
-)
-NEVER_ENDS = (
-    "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
-    "with -->"
-)
-ENDS_TWICE = (
-    "a browser ends the comment that line {start} starts here, at --!>, and GitHub only at the "
-    "next -->: write --> in place of --!>"
-)
-IN_HTML = (
-    "it may be in the raw HTML that starts on line {start}, where GitHub shows it as text: end "
-    "the HTML before it, {how}"
 )
 TANGLED = (
     "the code blocks up to here may be read in more than {count} ways, as they may or may not "
@@ -302,139 +259,15 @@ class Reading:
     report: Report = None
 
 
-# The states that a way of reading the lines may be in.
-
-
 @dataclass(frozen=True)
-class Outside:
-    """Nothing open: the line is read as it stands."""
-
-
-OUTSIDE = Outside()
-
-
-@dataclass(frozen=True)
-class Comment:
-    """An HTML comment from a line's first column."""
-
-
-@dataclass(frozen=True)
-class Fence:
-    """A fenced code block."""
-
-    mark: str  # the fence: its backticks or tildes
-    # What holds the block, outermost first: ">" for a quote, and for a list
-    # item how far its text starts past where what holds it starts.
-    containers: tuple
-    closer: str  # a line that would close it, for a message
-    report: bool = False  # whether it may be the example of the report
-
-
-@dataclass(frozen=True)
-class Html:
-    """Raw HTML."""
-
-    ends: tuple  # the texts that end it, any case; none for a blank line
-    containers: tuple  # as Fence.containers
-
-
-@dataclass
-class Step:
-    """What one way of reading decides at a line: the states it goes on in,
-    each with the line since which it is open, and how it shows the line."""
-
-    states: list
-    shown: int = None  # the column from which it shows the line; None if it hides it
-    html: int = None  # the line where raw HTML that holds this line starts
-    ends: tuple = ()  # what ends that HTML
-    unclosed: tuple = None  # (Fence, line): a block that ends before this line, unclosed
-    report: Report = None  # the example of the report, which this line closes
-    closed: tuple = None  # (Fence, line): a block that this line closes
-    problems: list = field(default_factory=list)  # what fails at this line
-
-
-@dataclass
 class Line:
-    """A line of the README, and how GitHub may show it, over every way of
-    reading the lines before it."""
-
     number: int
     text: str  # as it stands, decoded
     expanded: str  # with its tabs expanded
-    hidden: bool = True  # every way hides it
-    shown_from: int = 0  # the first column that a way shows
-    html: int = None  # the earliest line where raw HTML that may hold it starts
-    html_ends: tuple = ()  # what ends that HTML
-    unclosed: int = None  # the line that opens a block no fence closes that holds it
-    closer: str = ""  # what would close that block
-    as_text: bool = False  # a way shows it other than as code in such a block
-    hider: tuple = None  # (state, line): a comment or code block that may hide it
-    # A block that this line closes with a fence placed otherwise than its
-    # opener, as (the line that opens it, a line that would close it there).
-    mispaired: tuple = None
-    certain: bool = False  # every way shows it as text, nothing open before or after
 
     @property
     def blank(self):
         return not self.text.strip(" \t")
-
-    def show(self, step):
-        if step.shown is None:
-            return
-        self.shown_from = step.shown if self.hidden else min(self.shown_from, step.shown)
-        self.hidden = False
-        self.as_text = True
-        if step.html is not None and (self.html is None or step.html < self.html):
-            self.html, self.html_ends = step.html, step.ends
-
-    def may_hide(self, states):
-        """Notes what of STATES, those of a way that hides the line, hides it."""
-        for state, start in states:
-            if isinstance(state, (Fence, Comment)) and self.hider is None:
-                self.hider = (state, start)
-
-    def closes(self, fence, start):
-        """Notes that the line closes FENCE, opened on line START: if its
-        fence is placed otherwise than the opener's, it may be meant for
-        another block."""
-        placed = closer(self.expanded, opening(self.expanded), "")
-        if fence.closer != placed + fence.mark and self.mispaired is None:
-            self.mispaired = (start, fence.closer)
-
-    def show_code(self, start, shut):
-        """Shows the line as code in the block from line START that no fence
-        closes, and the line SHUT would."""
-        self.shown_from = 0
-        self.hidden = False
-        if self.unclosed is None:
-            self.unclosed, self.closer = start, shut
-
-
-# The tables that the reader may be in.
-
-
-@dataclass
-class ValuesTable:
-    header: int  # the header's line
-    width: int  # its cells
-    dashes: int = None  # the line of its row of dashes
-
-
-@dataclass
-class BrokenTable:
-    """A values table that fails, whose lines are not read."""
-
-    failure: Failure  # the line that broke it, whose message lists the lines after it
-    dashes: int = None
-    untested: list = field(default_factory=list)
-
-
-@dataclass
-class OtherTable:
-    header: int
-    width: int
-    ways: list  # as layouts() gives them for its header
-    dashes: int
 
 
 @dataclass
@@ -623,152 +456,402 @@ def tag_alone(content, blank):
     return bool(re.fullmatch(f"{tag}{blank}*+", content))
 
 
+# The first pass: the blocks that span lines.
+
+HIDDEN, CODE, TEXT = "hidden", "code", "text"  # how a block shows a line it holds
+
+
+@dataclass(frozen=True)
+class Held:
+    """A block that holds a line: its state, the line that opens it, and how
+    it shows the line."""
+
+    block: object
+    since: int
+    how: str
+
+
+@dataclass(frozen=True)
+class Step:
+    """What one way of reading makes of a line: the column from which it
+    shows the line, None if it hides it; the block that holds the line, if
+    any; the states it goes on in, each with the line since which it is
+    open; what fails at the line; and whether the line is the end of the
+    block that holds it."""
+
+    column: int
+    held: Held
+    states: tuple
+    problems: tuple = ()
+    closes: bool = False
+
+
+@dataclass(frozen=True)
+class Outside:
+    """Nothing open: the line is read as it stands."""
+
+
+OUTSIDE = Outside()
+
+
+class At:
+    """A line where nothing is open, as each kind of block sees it: what
+    starts it, and the ways that list items from the lines before may hold
+    what it opens."""
+
+    def __init__(self, line, before, sure):
+        self.line = line
+        self.number = line.number
+        self.text = line.expanded
+        self.after_blank = before is None or before.blank
+        self.sure = sure  # every way of reading has nothing open before it
+        self.start = opening(self.text)
+        self.content = self.text[self.start.content :]
+
+    @cached_property
+    def layout(self):
+        """What layouts() gives for what the line opens."""
+        return layouts(self.start)
+
+    @property
+    def ways(self):
+        return self.layout or []
+
+    @property
+    def problems(self):
+        """What fails where the line may open a block in more ways than the
+        reader follows."""
+        return (TANGLED.format(count=READINGS),) if self.layout is None else ()
+
+    @property
+    def held(self):
+        """The containers of each way that holds what the line opens."""
+        return [containers for containers, past in self.ways if past < 4]
+
+    @property
+    def unsure(self):
+        """Whether what the line opens may be text after all: four blanks
+        in, it may be code or text; and an ordered list item not numbered 1
+        does not break a paragraph, so what it opens may be its text."""
+        return any(past >= 4 for _, past in self.ways) or (
+            not self.after_blank
+            and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in self.start.markers)
+        )
+
+
+@dataclass(frozen=True)
+class Fence:
+    """A fenced code block that a fence closes. From a line of ``` or ~~~ to
+    the next line of at least as many of the same mark, alone, in the same
+    quote or list item, GitHub shows the lines as code, whatever they hold:
+    ```, a row, ``` hides the row, which an example in the README needs. A
+    block that no fence closes, as when its quote or list item ends, or the
+    file does, hides nothing: GitHub shows it as code too, but it is most
+    likely a slip."""
+
+    mark: str  # the fence: its backticks or tildes
+    # What holds the block, outermost first: ">" for a quote, and for a list
+    # item how far its text starts past where what holds it starts.
+    containers: tuple
+    closer: str  # a line that would close it, for a message
+    report: bool = False  # whether it may be the example of the report
+
+    IN_CODE = (
+        "it may be in the code block that line {start} opens, where GitHub shows it as code, as "
+        'no fence closes that block: close it with the line "{closer}" after its last line'
+    )
+    IN_BLOCK = (
+        "it may be in the code block that line {start} opens, which GitHub shows as code: end "
+        'that block with the line "{closer}" before the blank line above this one'
+    )
+    UNCLOSED = (
+        LOOKS_LIKE_A_ROW + "but it is in the code block that line {start} opens, and no fence "
+        'closes that block: close it with the line "{closer}" after its last line'
+    )
+    MISPAIRED = (
+        LOOKS_LIKE_A_ROW + "and it is in no code block: the fence on line {fence} closes the one "
+        "that line {start} opens, so GitHub shows this line as text: close the block that line "
+        '{start} opens with the line "{closer}" after its last line'
+    )
+
+    @staticmethod
+    def opens(at):
+        fence = FENCE.fullmatch(at.content)
+        if not fence:
+            return None
+        mark = fence.group(1) or fence.group(2)
+        report = at.ways == [((), 0)] and at.sure
+        shut = closer(at.text, at.start, mark)
+        states = tuple((Fence(mark, held, shut, report), at.number) for held in at.held)
+        if at.unsure or not states:
+            return Step(0, None, states + ((OUTSIDE, at.number),), at.problems)
+        return Step(None, Held(states[0][0], at.number, HIDDEN), states, at.problems)
+
+    def read(self, since, line):
+        at = inside(self.containers, line.expanded)
+        if at is None:
+            return None
+        held = Held(self, since, HIDDEN)
+        if not closes(self.mark, line.expanded[at:]):
+            return Step(None, held, ((self, since),))
+        return Step(None, held, ((OUTSIDE, line.number),), closes=True)
+
+    def at_end(self, since):
+        return Held(self, since, CODE), ()
+
+    def header_in(self, since, how):
+        message = self.IN_CODE if how == CODE else self.IN_BLOCK
+        return message.format(start=since, closer=self.closer)
+
+    def row_in(self, since, how):
+        return self.UNCLOSED.format(start=since, closer=self.closer) if how == CODE else None
+
+    def row_after(self, since, line):
+        """What is wrong with a row shown as text after LINE, which closes
+        this block, opened on line SINCE, if its fence is placed otherwise
+        than the opener's, and so may be meant for another block."""
+        placed = closer(line.expanded, opening(line.expanded), "")
+        if self.closer == placed + self.mark:
+            return None
+        return self.MISPAIRED.format(fence=line.number, start=since, closer=self.closer)
+
+
+@dataclass(frozen=True)
+class Comment:
+    """An HTML comment from <!-- at a line's first column, to the end of the
+    first -->. Every version of CommonMark takes it for raw HTML that ends
+    there, and a browser hides it: <!--, a row, --> hides the row. A browser
+    ends a comment at --!> too, where GitHub does not, so a --!> before the
+    --> fails."""
+
+    BROWSER_END = "--!>"
+    IN_COMMENT = (
+        "it may be in the comment that line {start} opens, which GitHub hides: end that comment "
+        "with --> before the blank line above this one"
+    )
+    NEVER_ENDS = (
+        "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
+        "with -->"
+    )
+    ENDS_TWICE = (
+        "a browser ends the comment that line {start} starts here, at --!>, and GitHub only at "
+        "the next -->: write --> in place of --!>"
+    )
+
+    @staticmethod
+    def opens(at):
+        if not at.line.text.startswith(COMMENT_START):
+            return None
+        # Its --> may start within the <!--, as in <!-->.
+        return COMMENT.up_to_end(at.number, at.line, at.line.text[2:])
+
+    def read(self, since, line):
+        return self.up_to_end(since, line, line.text)
+
+    def up_to_end(self, since, line, text):
+        """What the comment, open since line SINCE, makes of LINE, TEXT from
+        where it may be open there: it hides the line up to its -->."""
+        end = text.find(COMMENT_END)
+        browser = text.find(self.BROWSER_END)
+        problems = ()
+        if 0 <= browser and (end < 0 or browser < end):
+            problems = (self.ENDS_TWICE.format(start=since),)
+        if end < 0:
+            return Step(None, Held(self, since, HIDDEN), ((self, since),), problems)
+        # What follows the --> on its line is raw HTML still, which GitHub shows.
+        shown = len(line.text) - len(text) + end + len(COMMENT_END)
+        held = Held(Html((COMMENT_END,), ()), since, TEXT)
+        return Step(shown, held, ((OUTSIDE, line.number),), problems)
+
+    def at_end(self, since):
+        return None, (self.NEVER_ENDS,)
+
+    def header_in(self, since, how):
+        return self.IN_COMMENT.format(start=since)
+
+    def row_in(self, since, how):
+        return None
+
+
+COMMENT = Comment()
+
+
+@dataclass(frozen=True)
+class Html:
+    """Raw HTML, which starts and ends as CommonMark versions 0.29
+    (cmark-gfm's, GitHub's) and 0.31 say, with form feeds and vertical tabs
+    as each counts them. It hides nothing: GitHub shows it as text, so a row
+    or a header there fails; and a fence in it opens no block."""
+
+    ends: tuple  # the texts that end it, any case; none for a blank line
+    containers: tuple  # as Fence.containers
+
+    IN_HTML = (
+        "it may be in the raw HTML that starts on line {start}, where GitHub shows it as text: "
+        "end the HTML before it, {how}"
+    )
+
+    @staticmethod
+    def opens(at):
+        found = html_ends(at.content, at.after_blank) if at.content.startswith("<") else {None}
+        if found == {None}:
+            return None
+        known = sorted(ends for ends in found if ends is not None)
+        lower = at.content.lower()[1:]
+        unsure = at.unsure
+        states = []
+        for ends in known:
+            if ends and any(end in lower for end in ends):
+                unsure = True  # it ends on its own line
+            else:
+                states += [(Html(ends, held), at.number) for held in at.held]
+        if unsure or None in found or not states:
+            states.append((OUTSIDE, at.number))
+        held = Held(Html(known[0], ()), at.number, TEXT)
+        return Step(0, held, tuple(states), at.problems)
+
+    def read(self, since, line):
+        at = inside(self.containers, line.expanded)
+        if at is None:
+            return None
+        rest = line.expanded[at:]
+        if not (self.ends or rest.strip(" ")):
+            return Step(0, None, ((OUTSIDE, line.number),))
+        ended = any(end in rest.lower() for end in self.ends)
+        goes_on = (OUTSIDE, line.number) if ended else (self, since)
+        return Step(0, Held(self, since, TEXT), (goes_on,))
+
+    def at_end(self, since):
+        return None, ()
+
+    def header_in(self, since, how):
+        ends = self.ends
+        how = f"with a line that holds {ends[0]}" if ends else "with a blank line"
+        return self.IN_HTML.format(start=since, how=how)
+
+    def row_in(self, since, how):
+        return None
+
+
+# The kinds of block that the first pass follows. Where nothing is open, the
+# first kind that opens a line takes it; where none does, the line is text.
+KINDS = (Fence, Comment, Html)
+
+
+@dataclass(frozen=True)
+class Verdict:
+    """How GitHub may show a line, over every way of reading the lines before
+    it: the first column that any way shows, None if every way hides it;
+    whether any way shows it as text or raw HTML, not only as code; each
+    block that may hold it, as a Held; each block it ends, as a Held; and
+    whether it is certain, shown whole as text by the one way of reading,
+    with nothing open before or after it."""
+
+    column: int
+    as_text: bool
+    held: tuple
+    closes: tuple
+    certain: bool
+
+
+class Seen:
+    """What the ways of reading have made of a line so far."""
+
+    def __init__(self):
+        self.column = None
+        self.as_text = False
+        self.held = []
+        self.closes = []
+        self.certain = False
+
+    def add(self, step):
+        if step.column is not None:
+            self.show(step.column)
+            self.as_text = True
+        if step.held and step.held not in self.held:
+            self.held.append(step.held)
+        if step.closes:
+            self.closes.append(step.held)
+
+    def show(self, column):
+        self.column = column if self.column is None else min(self.column, column)
+
+    def verdict(self):
+        held, closes = tuple(self.held), tuple(self.closes)
+        return Verdict(self.column, self.as_text, held, closes, self.certain)
+
+
 class Blocks:
-    """One pass over a README's lines that follows every way GitHub may
-    read its code blocks, raw HTML and comments, and says for each line how
-    it may be shown."""
+    """One pass over a README's lines that follows every way GitHub may read
+    its blocks at once, and gives a Verdict for each line."""
 
     def __init__(self, lines):
         self.lines = lines
-        self.readings = {OUTSIDE: 1}  # each way's state, and the line since which it is open
+        self.ways = {OUTSIDE: 1}  # each way's state, and the line since which it is open
+        self.seen = [Seen() for _ in lines]
         self.failures = []
-        self.report = None
 
     def read(self):
         for line in self.lines:
             self.read_line(line)
-        for state, start in self.readings.items():
-            if isinstance(state, Fence):
-                self.release(state, start, len(self.lines) + 1)
-            elif isinstance(state, Comment):
-                self.fail(self.lines[start - 1], NEVER_ENDS)
+        for state, since in self.ways.items():
+            if state is not OUTSIDE:
+                self.leave(state, since, len(self.lines) + 1)
+        return [seen.verdict() for seen in self.seen]
 
-    def fail(self, line, problem):
-        self.failures.append(Failure(line.number, problem, visible(line.text)))
+    def fail(self, number, problem):
+        line = self.lines[number - 1]
+        self.failures.append(Failure(number, problem, visible(line.text)))
 
     def read_line(self, line):
-        sure = list(self.readings) == [OUTSIDE]
+        sure = list(self.ways) == [OUTSIDE]
+        seen = self.seen[line.number - 1]
         now = {}
-        for state, since in self.readings.items():
-            step = self.step(state, since, line)
-            line.show(step)
-            if step.shown is None:
-                line.may_hide(step.states)
-            if step.unclosed:
-                self.release(*step.unclosed, line.number)
-            self.report = self.report or step.report
-            if step.closed:
-                line.closes(*step.closed)
+        for state, since in self.ways.items():
+            step = self.step(state, since, line, sure)
+            seen.add(step)
             for problem in step.problems:
-                self.fail(line, problem)
+                self.fail(line.number, problem)
             for new, start in step.states:
                 if new not in now or start < now[new]:
                     now[new] = start
         if len(now) > READINGS:
-            self.fail(line, TANGLED.format(count=READINGS))
+            self.fail(line.number, TANGLED.format(count=READINGS))
             for state, start in now.items():
-                if isinstance(state, Fence):
-                    self.release(state, start, line.number + 1)
+                if state is not OUTSIDE:
+                    self.leave(state, start, line.number + 1, quietly=True)
             now = {OUTSIDE: line.number}
-        self.readings = now
-        line.certain = sure and list(now) == [OUTSIDE] and not line.hidden and not line.shown_from
+        self.ways = now
+        seen.certain = sure and list(now) == [OUTSIDE] and seen.column == 0
 
-    def release(self, fence, start, end):
-        """Shows lines START to END, less one, which FENCE held and no fence
-        closed, as code."""
-        for line in self.lines[start - 1 : end - 1]:
-            line.show_code(start, fence.closer)
-
-    def step(self, state, since, line):
+    def step(self, state, since, line, sure):
         """What STATE, open since line SINCE, makes of LINE."""
-        if state == OUTSIDE:
-            return self.opened(line)
-        if isinstance(state, Comment):
-            return in_comment(since, line, line.text)
-        at = inside(state.containers, line.expanded)
-        if at is None:
-            step = self.opened(line)
-            if isinstance(state, Fence):
-                step.unclosed = (state, since)
-            return step
-        rest = line.expanded[at:]
-        if isinstance(state, Html):
-            if not (state.ends or rest.strip(" ")):
-                return Step([(OUTSIDE, line.number)], shown=0)
-            ended = any(end in rest.lower() for end in state.ends)
-            goes_on = (OUTSIDE, line.number) if ended else (state, since)
-            return Step([goes_on], shown=0, html=since, ends=state.ends)
-        if not closes(state.mark, rest):
-            return Step([(state, since)])
-        step = Step([(OUTSIDE, line.number)], closed=(state, since))
-        first = self.lines[since]
-        if state.report and line.number > since + 1 and first.text == REPORT_COMMAND:
-            body = self.lines[since + 1 : line.number - 1]
-            step.report = Report(since, "".join(kept.text + "\n" for kept in body))
-        return step
-
-    def opened(self, line):
-        """What LINE may open where nothing is open."""
-        text = line.expanded
-        if line.text.startswith(COMMENT_START):
-            # Its --> may start within the <!--, as in <!-->.
-            return in_comment(line.number, line, line.text[2:])
+        if state is not OUTSIDE:
+            step = state.read(since, line)
+            if step is not None:
+                return step
+            # The line leaves what holds the block, which ends before it.
+            self.leave(state, since, line.number)
         before = self.lines[line.number - 2] if line.number > 1 else None
-        after_blank = before is None or before.blank
-        start = opening(text)
-        content = text[start.content :]
-        fence = FENCE.fullmatch(content)
-        html = html_ends(content, after_blank) if content.startswith("<") else {None}
-        ways = layouts(start) if fence or html != {None} else []
-        problems = []
-        if ways is None:
-            problems.append(TANGLED.format(count=READINGS))
-            ways = []
-        # Four blanks in, a line may be code or text; and an ordered list
-        # item not numbered 1 does not break a paragraph, so what it opens
-        # may be the paragraph's text.
-        unsure = any(past >= 4 for _, past in ways) or (
-            not after_blank
-            and any(m.mark[0].isdigit() and int(m.mark[:-1]) != 1 for m in start.markers)
-        )
-        held = [containers for containers, past in ways if past < 4]
-        states = []
-        if html != {None}:
-            known = sorted(ends for ends in html if ends is not None)
-            lower = content.lower()[1:]
-            for ends in known:
-                if ends and any(end in lower for end in ends):
-                    unsure = True  # it ends on its own line
-                else:
-                    states += [(Html(ends, containers), line.number) for containers in held]
-            if unsure or None in html or not states:
-                states.append((OUTSIDE, line.number))
-            return Step(states, shown=0, html=line.number, ends=known[0], problems=problems)
-        if fence:
-            mark = fence.group(1) or fence.group(2)
-            report = ways == [((), 0)] and list(self.readings) == [OUTSIDE]
-            shut = closer(text, start, mark)
-            states = [(Fence(mark, containers, shut, report), line.number) for containers in held]
-        if unsure or not states:
-            return Step(states + [(OUTSIDE, line.number)], shown=0, problems=problems)
-        return Step(states, problems=problems)
+        at = At(line, before, sure)
+        for kind in KINDS:
+            step = kind.opens(at)
+            if step is not None:
+                return step
+        return Step(0, None, ((OUTSIDE, line.number),))
 
-
-def in_comment(start, line, text):
-    """What a comment open since line START decides at LINE, TEXT from where
-    the comment may be open on it: it hides the line up to its -->."""
-    end = text.find(COMMENT_END)
-    browser = text.find(BROWSER_END)
-    problems = (
-        [ENDS_TWICE.format(start=start)] if 0 <= browser and (end < 0 or browser < end) else []
-    )
-    if end < 0:
-        return Step([(Comment(), start)], problems=problems)
-    # What follows the --> on its line is raw HTML still, which GitHub shows.
-    shown = len(line.text) - len(text) + end + len(COMMENT_END)
-    return Step(
-        [(OUTSIDE, line.number)], shown=shown, html=start, ends=(COMMENT_END,), problems=problems
-    )
+    def leave(self, state, since, end, quietly=False):
+        """Ends STATE, open since line SINCE, before line END, which is not
+        its own end: it may show its lines otherwise, and fail."""
+        shown, problems = state.at_end(since)
+        if shown is not None:
+            for seen in self.seen[since - 1 : end - 1]:
+                seen.show(0)
+                if shown not in seen.held:
+                    seen.held.append(shown)
+        if not quietly:
+            for problem in problems:
+                self.fail(since, problem)
 
 
 def visible(text):
@@ -932,6 +1015,33 @@ def decoded(number, raw, failures):
     return Line(number, text, text.expandtabs(4))
 
 
+# The tables that the reader may be in.
+
+
+@dataclass
+class ValuesTable:
+    header: int  # the header's line
+    width: int  # its cells
+    dashes: int = None  # the line of its row of dashes
+
+
+@dataclass
+class BrokenTable:
+    """A values table that fails, whose lines are not read."""
+
+    failure: Failure  # the line that broke it, whose message lists the lines after it
+    dashes: int = None
+    untested: list = field(default_factory=list)
+
+
+@dataclass
+class OtherTable:
+    header: int
+    width: int
+    ways: list  # as layouts() gives them for its header
+    dashes: int
+
+
 class Reader:
     """A second pass over a README's lines, in order, that reads each as the
     first pass says it may be shown."""
@@ -942,6 +1052,7 @@ class Reader:
         self.table = None  # the table open
         raw = LINE_END.split(markdown)[::2]
         self.lines = [decoded(n, line, self.failures) for n, line in enumerate(raw, 1)]
+        self.verdicts = []  # the first pass's, one for each line
         self.report = None
 
     def fail(self, line, problem):
@@ -951,12 +1062,27 @@ class Reader:
 
     def read(self):
         blocks = Blocks(self.lines)
-        blocks.read()
+        self.verdicts = blocks.read()
         self.failures += blocks.failures
-        self.report = blocks.report
+        self.report = self.find_report()
         for line in self.lines:
             self.read_line(line)
         self.end_table()
+
+    def find_report(self):
+        """The example of the report: the first code block that closes, on
+        which every way of reading agrees, whose first line is "$ answers"."""
+        for line, verdict in zip(self.lines, self.verdicts):
+            for held in verdict.closes:
+                first = self.lines[held.since]
+                if held.block.report and line.number > held.since + 1:
+                    if first.text == REPORT_COMMAND:
+                        body = self.lines[held.since + 1 : line.number - 1]
+                        return Report(held.since, "".join(kept.text + "\n" for kept in body))
+        return None
+
+    def verdict(self, line):
+        return self.verdicts[line.number - 1]
 
     def before(self, line):
         """The line before LINE, or None."""
@@ -979,7 +1105,7 @@ class Reader:
             else:
                 table.untested.append(line.number)
             return
-        if line.hidden:
+        if self.verdict(line).column is None:
             self.end_table()
             return
         if table:
@@ -1005,16 +1131,9 @@ class Reader:
         if not (shaped and any(names_answer(name) for name in names)):
             return self.other_table(line, start, content, cells)
         problems = []
-        if line.html is not None:
-            problems.append(self.in_html(line))
-        elif line.unclosed is not None:
-            problems.append(IN_CODE.format(start=line.unclosed, closer=line.closer))
-        elif line.hider is not None:
-            hider, since = line.hider
-            if isinstance(hider, Comment):
-                problems.append(IN_COMMENT.format(start=since))
-            else:
-                problems.append(IN_BLOCK.format(start=since, closer=hider.closer))
+        held = holder(self.verdict(line))
+        if held:
+            problems.append(held.block.header_in(held.since, held.how))
         dashes_right = is_dashes(dashes) and len(dashes) == len(cells)
         if start.markers or not line.text.startswith("|"):
             problems.append(BOTH_AT if dashes_right and not first else HEADER_AT)
@@ -1036,23 +1155,17 @@ class Reader:
             self.table = ValuesTable(line.number, len(cells), at)
         return True
 
-    def in_html(self, line):
-        """What is wrong with LINE, which raw HTML may hold."""
-        ends = line.html_ends
-        how = f"with a line that holds {ends[0]}" if ends else "with a blank line"
-        return IN_HTML.format(start=line.html, how=how)
-
     def other_table(self, line, start, content, cells):
         """Opens another table at LINE, if GitHub surely shows one there, and
         says whether it does."""
         before, below = self.before(line), self.after(line)
-        if not (line.certain and (before is None or before.blank)) or below is None:
+        if below is None or not (self.verdict(line).certain and (before is None or before.blank)):
             return False
         ways = layouts(start)
         if not ways or any(past >= 4 for _, past in ways) or BLOCK_START.match(content):
             return False
         rest = rests(ways, below.expanded)
-        if rest is None or not below.certain or LIST_MARKER.match(rest):
+        if rest is None or not self.verdict(below).certain or LIST_MARKER.match(rest):
             return False
         # cmark-gfm makes no table of lines that a form feed or the like starts.
         if controlled(content) or controlled(rest):
@@ -1071,7 +1184,7 @@ class Reader:
             return True
         text = line.expanded
         rest = rests(table.ways, text)
-        if not (rest and line.certain) or BLOCK_START.match(rest) or lone_bar(rest):
+        if not (rest and self.verdict(line).certain) or BLOCK_START.match(rest) or lone_bar(rest):
             return False
         content = text[len(text) - len(rest) :]
         cells = split(content)
@@ -1145,9 +1258,10 @@ class Reader:
         if it reads as a row of values, whether or not what starts it is a
         quote's or a list's, or if a comment starts in it that does not end
         on it."""
-        shown = line.text[line.shown_from :].expandtabs(4)
+        verdict = self.verdict(line)
+        shown = line.text[verdict.column :].expandtabs(4)
         readings = [shown, shown[opening(shown).content :]]
-        if line.as_text:
+        if verdict.as_text:
             comment = shown.rfind(COMMENT_START)
             if comment >= 0 and shown.find(COMMENT_END, comment + 2) < 0:
                 self.fail(line, OPEN_COMMENT)
@@ -1156,13 +1270,23 @@ class Reader:
             before = self.before(line)
             while before is not None and before.blank:
                 before = self.before(before)
-            if not line.as_text:
-                self.fail(line, UNCLOSED.format(start=line.unclosed, closer=line.closer))
-            elif before is not None and before.mispaired:
-                start, shut = before.mispaired
-                self.fail(line, MISPAIRED.format(fence=before.number, start=start, closer=shut))
+            if not verdict.as_text:
+                code = next(held for held in verdict.held if held.how == CODE)
+                self.fail(line, code.block.row_in(code.since, code.how))
             else:
-                self.fail(line, ELSEWHERE)
+                closed = self.verdict(before).closes if before is not None else ()
+                after = (held.block.row_after(held.since, before) for held in closed)
+                self.fail(line, next((problem for problem in after if problem), ELSEWHERE))
+
+
+def holder(verdict):
+    """The block that may hold a line, for what a values header there is
+    told: raw HTML that shows it as text, the earliest first, then a block
+    that shows it as code, then one that hides it."""
+    text = [held for held in verdict.held if held.how == TEXT]
+    if text:
+        return min(text, key=lambda held: held.since)
+    return next((held for how in (CODE, HIDDEN) for held in verdict.held if held.how == how), None)
 
 
 def wrong_names(names):
