@@ -3,11 +3,14 @@
 which is marked with what it must give, a test of its values or a failure,
 where it gives either: at least one for each of the reader's rules, for
 each slip it names, and for each form that GitHub reads otherwise than it
-looks. Then checks that CMake takes what the reader writes
-for it as the reader meant it, and that the reader's command line fails as
-it says it does.
+looks. Each README is a test of its own, named after it, which shows, when
+it fails, each line that gives other than it must, with what it gives and
+what it must give, and then both whole. Then checks that CMake takes what
+the reader writes for it as the reader meant it, and that the reader's
+command line fails as it says it does.
 
-usage: tests/readme_test.py [CMAKE]   (default: cmake on PATH)
+usage: tests/readme_test.py [-k PATTERN] [TEST ...]
+The environment's CMAKE names the cmake to run, cmake on PATH if unset.
 """
 
 import os
@@ -18,9 +21,9 @@ import tempfile
 import unittest
 from dataclasses import dataclass
 
-from readme import Report, for_cmake, read_readme
+from readme import Report, for_cmake, read_readme, visible
 
-CMAKE = "cmake"
+CMAKE = os.environ.get("CMAKE", "cmake")
 READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "readme.py")
 
 HEADER_TOP = (
@@ -1451,19 +1454,23 @@ def read(markdown):
 
 
 class Reader(unittest.TestCase):
-    def test_rows_and_failures(self):
-        cases = {name: document(items) for name, items in CASES.items()} | RAW_CASES
-        for name, (markdown, rows, failures) in cases.items():
-            with self.subTest(name):
-                reading = read(markdown)
-                got = [(row.lines, [row.a, row.b, row.c], row.digits) for row in reading.rows]
-                self.assertEqual(got, rows)
-                got = [(failure.line, failure.problem) for failure in reading.failures]
-                self.assertEqual(got, [failure[:2] for failure in failures])
-                lines = re.split(r"\r\n|\r|\n", markdown if isinstance(markdown, str) else "")
-                for failure, expected in zip(reading.failures, failures):
-                    text = expected[2] if len(expected) > 2 else lines[failure.line - 1]
-                    self.assertEqual(failure.text, text)
+    maxDiff = None
+
+    def check(self, markdown, rows, failures):
+        """That MARKDOWN gives ROWS and FAILURES, as RAW_CASES has them."""
+        reading = read(markdown)
+        text = markdown if isinstance(markdown, str) else markdown.decode(errors="replace")
+        lines = re.split(r"\r\n|\r|\n", text)
+        got = [(row.lines, [row.a, row.b, row.c], row.digits) for row in reading.rows]
+        got_failures = [
+            (failure.line, failure.problem, failure.text) for failure in reading.failures
+        ]
+        want_failures = [
+            (line, problem, rest[0] if rest else lines[line - 1])
+            for line, problem, *rest in failures
+        ]
+        if (got, got_failures) != (rows, want_failures):
+            self.fail(differences(lines, (got, got_failures), (rows, want_failures)))
 
     def test_tangle(self):
         """Fences four blanks in, each shorter than the last, may each open a
@@ -1592,7 +1599,43 @@ class Command(unittest.TestCase):
             self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, ""))
 
 
+def differences(lines, got, wanted):
+    """What a README of LINES gives, GOT, and what it must give, WANTED, as
+    (rows, failures): each line where they differ, with both, then both
+    whole."""
+    by_line = [marks_by_line(*got), marks_by_line(*wanted)]
+    shown = ["each line that gives other than it must:"]
+    for number, text in enumerate(lines, 1):
+        gives, must = (marks.get(number, []) for marks in by_line)
+        if gives != must:
+            shown.append(f"line {number}: {visible(text)}")
+            shown += [f"    gives:     {mark}" for mark in gives] or ["    gives:     nothing"]
+            shown += [f"    must give: {mark}" for mark in must] or ["    must give: nothing"]
+    shown.append("what the README gives, whole:")
+    shown += [f"    {item}" for part in got for item in part]
+    shown.append("what it must give, whole:")
+    shown += [f"    {item}" for part in wanted for item in part]
+    return "\n".join(shown)
+
+
+def marks_by_line(rows, failures):
+    marks = {}
+    for numbers, values, digits in rows:
+        for number in numbers:
+            marks.setdefault(number, []).append(f"a test of {tuple(values)}, {digits}")
+    for number, problem, text in failures:
+        marks.setdefault(number, []).append(f"a failure, showing {text!r}: {problem}")
+    return marks
+
+
+def case_test(markdown, rows, failures):
+    return lambda self: self.check(markdown, rows, failures)
+
+
+# Each README a test of its own, named after it.
+for name, case in ({name: document(items) for name, items in CASES.items()} | RAW_CASES).items():
+    setattr(Reader, "test_" + re.sub(r"[^a-z0-9]+", "_", name.lower()).strip("_"), case_test(*case))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) > 1:
-        CMAKE = sys.argv.pop(1)
     unittest.main()
