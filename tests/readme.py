@@ -36,9 +36,16 @@ Within a line one thing more is hidden: in a row of a values table, a
 comment <!-- text --> in a cell, whose text has no -- and neither starts
 with > or -> nor ends with -: every version of CommonMark takes that one
 form for a comment, and a table's cell holds it whole, so | 5 <!-- five -->
-| is 5. Nothing else within a line is hidden: a code span, a tag or another
-comment there may or may not be one, as the lines around it decide, so the
-line is read as it stands.
+| is 5.
+
+To see what a line or a cell shows, the reader takes its markup away by
+CommonMark's grammar, in each version it follows: a tag (whose quoted
+values may hold > and <), a comment, a processing instruction, a
+declaration and CDATA are removed; a link or an image shows its text; code
+spans, escapes and entities show what they stand for; and a < that starts
+none of these is text. A backtick may pair with one on another line, so a
+line is read with code spans and without. A line that raw HTML holds is
+also read as a browser reads it, from where the lines before leave it.
 
 Everything else is read, indented code among it. Another table is one only
 where GitHub surely shows it, after a blank line, with nothing open;
@@ -73,7 +80,9 @@ escapes.
 usage: tests/readme.py README.md
 """
 
+import bisect
 import html
+import itertools
 import os
 import re
 import sys
@@ -103,6 +112,8 @@ LINE_END = re.compile(rb"(\r\n|\r|\n)")
 BAR = re.compile(r"(?<!\\)\|")
 # Before a table, GitHub may show a bar that a backslash escapes as a bar.
 EVERY_BAR = re.compile(r"\|")
+# An entity that a browser may read as a bar, with or without its semicolon.
+BAR_ENTITY = re.compile(r"&#0*124;?|&#[xX]0*7[cC];?|&(?:vert|verbar|VerticalLine);")
 # An entity, as CommonMark reads one: with its semicolon.
 ENTITY = re.compile(r"&(?:#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});")
 # What GitHub trims from a table's cell.
@@ -115,29 +126,16 @@ FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
 COMMENT_START = "<!--"
 COMMENT_END = "-->"
 BOM = "\ufeff"
-# What follows a tag's name where raw HTML starts, as CommonMark 0.29 and
-# 0.31 count a blank: 0.29 takes a form feed and a vertical tab for one.
-AFTER_NAME = {"0.29": r"(?=[ \t\v\f>]|$)", "0.31": r"(?=[ \t>]|$)"}
-BLANK = {"0.29": "[ \t\v\f]", "0.31": "[ \t]"}
-# Raw HTML that ends at a text, from CommonMark's first kind, whose tags
-# the versions differ on.
-VERBATIM = {"0.29": ["script", "pre", "style"], "0.31": ["script", "pre", "style", "textarea"]}
-# And the block tags, whose raw HTML ends at a blank line.
-BLOCK_TAGS = (
-    "address article aside base basefont blockquote body caption center col colgroup dd details "
-    "dialog dir div dl dt fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 h5 h6 "
-    "head header hr html iframe legend li link main menu menuitem nav noframes ol optgroup option "
-    "p param section summary table tbody td tfoot th thead title tr track ul"
-).split()
-NEWER_BLOCK_TAGS = {"0.29": [], "0.31": ["search", "source"]}
+# A line that may define a link's label, after its quote and list markers.
+DEFINITION = re.compile(r" {0,3}\[((?:[^\\\[\]]|\\.)+)\]:")
 VERSIONS = ["0.29", "0.31"]
 # Markup that a header's or a row's cell may hold around what GitHub shows
 # as its text.
 MARKUP = str.maketrans("", "", "`*_~\\")
 MARKS_AS_BLANKS = str.maketrans("`*_~\\", "     ")
-TAG = re.compile(r"<!--.*?-->|<[^<>]*>")
 # A header's cell that names an answer, however it is marked up.
 NAMES_ANSWER = re.compile(r"(?<![a-z0-9])answer[1-6](?![a-z0-9])")
+ANSWER_LETTERS = frozenset("answer")
 # The line that opens the example of the report.
 REPORT_COMMAND = "$ answers"
 
@@ -307,10 +305,11 @@ def opening(text):
         at += markers[-1].width
 
 
-def layouts(start):
+def layouts(start, lists=True):
     """Each way that list items left open by the lines before may hold the
-    line that START opens: where a line starts, or after a >, the next marker
-    or the rest may be in one, of a width up to the blanks before it. Each is
+    line that START opens, where LISTS says that a line before it starts a
+    list item: where a line starts, or after a >, the next marker or the
+    rest may be in one, of a width up to the blanks before it. Each is
     the containers, as Fence.containers, and how many blanks then come
     before the rest; four or more, where they come before a marker too, mean
     that the rest is code. None if there are more than READINGS."""
@@ -318,7 +317,7 @@ def layouts(start):
     # pairs: a line of many markers takes time in proportion to them.
     ways = [None]
     done = []
-    held = True  # whether a list item from the lines before may hold what comes next
+    held = lists  # whether a list item from the lines before may hold what comes next
     for marker in start.markers:
         grown = []
         for containers in ways:
@@ -332,7 +331,7 @@ def layouts(start):
         if len(grown) + len(done) > READINGS:
             return None
         ways = grown
-        held = marker.mark == ">"
+        held = lists and marker.mark == ">"
     for containers in ways:
         for width in widths(start.blanks, held):
             done.append(((width, containers) if width else containers, start.blanks - width))
@@ -411,54 +410,560 @@ def closer(text, start, mark):
     return kept + mark
 
 
-def html_ends(content, after_blank):
+# Markup within a line, read by CommonMark's grammar. Each construct is
+# matched where it may start, and what an attempt finds is kept for the
+# next, so that reading a text takes time in proportion to its length,
+# whatever it holds.
+
+# What a tag's blanks are, as each version counts them: 0.29 takes a form
+# feed and a vertical tab for one.
+TAG_BLANKS = {"0.29": " \t\v\f", "0.31": " \t"}
+NAME_START = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+TAG_NAME = NAME_START | frozenset("0123456789-")
+ATTRIBUTE_START = NAME_START | frozenset("_:")
+ATTRIBUTE = TAG_NAME | frozenset("_.:")
+NOT_UNQUOTED = frozenset(" \t\n\v\f\r\"'=<>`")
+# What may start markup within a line.
+MARKED = re.compile(r"[\\`<&\[\]!]")
+PUNCTUATION = frozenset("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")
+AUTOLINK = re.compile(
+    r"""<(?:
+        [A-Za-z][A-Za-z0-9+.-]{1,31}:[^\x00-\x20<>]*+      # a URI
+      | [A-Za-z0-9.!\#$%&'*+/=?^_`{|}~-]++@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?
+        (?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*+   # an address
+    )>""",
+    re.X,
+)
+DECLARATION = {"0.29": re.compile(r"<![A-Z]++[ \t\v\f]++"), "0.31": re.compile(r"<![A-Za-z]")}
+CDATA = {"0.29": re.compile(r"<!\[CDATA\[", re.I), "0.31": re.compile(r"<!\[CDATA\[")}
+# A link's destination may nest parentheses this deep, as in cmark-gfm.
+NESTED = 32
+# And a link's label may be this long.
+LABEL = 999
+
+
+class Places:
+    """The places where NEEDLE stands in TEXT, overlapping ones too, less
+    those that a backslash escapes where ESCAPES counts them, each next one
+    found by bisection."""
+
+    def __init__(self, text, needle, escapes=False):
+        found = re.finditer(f"(?={re.escape(needle)})", text)
+        self.places = [m.start() for m in found if not (escapes and escaped(text, m.start()))]
+
+    def find(self, at):
+        """The first place at or after AT; -1 if none."""
+        after = bisect.bisect_left(self.places, at)
+        return self.places[after] if after < len(self.places) else -1
+
+
+def comment_end(text, at, version, finder):
+    """Where the comment that <!-- starts at AT of TEXT ends, in VERSION's
+    grammar; None if none does on the line. In 0.29 its text has no --, and
+    neither starts with > or -> nor ends with -; in 0.31 it is <!-->,
+    <!---> or anything up to the first -->."""
+    body = at + len(COMMENT_START)
+    if version == "0.29":
+        end = finder("--").find(body)
+        if end < 0 or not text.startswith(COMMENT_END, end):
+            return None
+        if end > body and (text.startswith(">", body) or text.startswith("->", body)):
+            return None
+        return end + len(COMMENT_END)
+    for short in (">", "->"):
+        if text.startswith(short, body):
+            return body + len(short)
+    end = finder(COMMENT_END).find(body)
+    return end + len(COMMENT_END) if end >= 0 else None
+
+
+def comment_goes_on(text, at, version, finder):
+    """Whether the <!-- at AT of TEXT may start a comment in VERSION's
+    grammar that ends on a later line: nothing on this one rules it out."""
+    body = at + len(COMMENT_START)
+    if text.startswith((">", "->"), body):
+        return False
+    return finder("--" if version == "0.29" else COMMENT_END).find(body) < 0
+
+
+class Markup:
+    """TEXT, a line or a cell, as one version of CommonMark reads the markup
+    within a line: what GitHub shows of it, and where raw HTML starts in it
+    and ends."""
+
+    def __init__(self, text, version, spans=True, labels=frozenset()):
+        self.text = text
+        self.version = version
+        self.spans = spans  # whether backticks make code spans
+        self.labels = labels  # the link labels that the document defines
+        self.blanks = TAG_BLANKS[version]
+        self.finders = {}
+        self.dead = set()  # (place, state) from which no tag ends
+        self.runs = None  # the places of each length of run of backticks
+        self.open_comment = False  # whether a comment starts that does not end
+
+    def finder(self, needle, escapes=False):
+        """The Places of NEEDLE in the text, less escaped ones where ESCAPES."""
+        if (needle, escapes) not in self.finders:
+            self.finders[needle, escapes] = Places(self.text, needle, escapes)
+        return self.finders[needle, escapes]
+
+    def html_end(self, at):
+        """Where the raw HTML that starts at AT ends: an open or closing tag,
+        a comment, a processing instruction, a declaration or CDATA; None if
+        none starts there."""
+        text = self.text
+        if text.startswith(COMMENT_START, at):
+            return comment_end(text, at, self.version, self.finder)
+        if text.startswith("<?", at):
+            end = self.finder("?>").find(at + 2)
+            return end + 2 if end >= 0 else None
+        for pattern, needle in ((CDATA, "]]>"), (DECLARATION, ">")):
+            start = pattern[self.version].match(text, at)
+            if start:
+                end = self.finder(needle).find(start.end())
+                return end + len(needle) if end >= 0 else None
+        return self.tag_end(at)
+
+    def tag_end(self, at):
+        """Where the open or closing tag at AT ends, by CommonMark's grammar;
+        None if none does. Each (place, state) that an attempt passes in
+        vain is kept, so a later attempt that reaches it stops there."""
+        text, blanks = self.text, self.blanks
+        passed = []
+        state, place = "<", at + 1
+        while place < len(text) and (place, state) not in self.dead:
+            passed.append((place, state))
+            ch = text[place]
+            state = tag_step(state, ch, ch in blanks)
+            place += 1
+            if state == ">":
+                return place
+            if state is None:
+                break
+        self.dead.update(passed)
+        return None
+
+    def code_span_end(self, at, run):
+        """Where the code span that a run of RUN backticks at AT opens ends:
+        after the next run of just as many; None if there is none."""
+        if self.runs is None:
+            self.runs = {}
+            for found in re.finditer("`+", self.text):
+                self.runs.setdefault(len(found.group()), []).append(found.start())
+        starts = self.runs.get(run, [])
+        after = bisect.bisect_left(starts, at + run)
+        return starts[after] + run if after < len(starts) else None
+
+    def unescaped(self, needle, at):
+        """Where NEEDLE, a character, next stands at or after AT with no
+        backslash escaping it; -1 if nowhere."""
+        return self.finder(needle, escapes=True).find(at)
+
+    def unended(self):
+        """Whether a comment starts in the text that does not end there."""
+        self.shown()
+        return self.open_comment
+
+    def shown(self):
+        """What GitHub shows of the text: less raw HTML and the marks of
+        links, images, escapes and code spans, with entities read. The marks
+        of emphasis are left to the caller."""
+        text, out, openers = self.text, [], []
+        at = 0
+        while at < len(text):
+            marked = MARKED.search(text, at)
+            if marked is None or marked.start() > at:
+                out.append(text[at : marked.start() if marked else len(text)])
+                at = marked.start() if marked else len(text)
+                continue
+            ch = text[at]
+            if ch == "\\" and at + 1 < len(text) and text[at + 1] in PUNCTUATION:
+                out.append(text[at + 1])
+                at += 2
+            elif ch == "`" and self.spans:
+                run = backticks(text, at)
+                end = self.code_span_end(at, run)
+                out.append(text[at + run : end - run] if end else "`" * run)
+                at = end or at + run
+            elif ch == "<":
+                link = AUTOLINK.match(text, at)
+                end = link.end() if link else self.html_end(at)
+                out.append(link.group()[1:-1] if link else "" if end else "<")
+                if not end and text.startswith(COMMENT_START, at):
+                    self.open_comment |= comment_goes_on(text, at, self.version, self.finder)
+                at = end or at + 1
+            elif ch == "&" and ENTITY.match(text, at):
+                found = ENTITY.match(text, at)
+                out.append(html.unescape(found.group()))
+                at = found.end()
+            elif ch == "[" or (ch == "!" and text.startswith("[", at + 1)):
+                image = ch == "!"
+                openers.append((len(out), image, at + 1 + image))
+                out.append(text[at : at + 1 + image])
+                at += 1 + image
+            elif ch == "]" and openers:
+                piece, image, start = openers.pop()
+                end = self.link_end(start, at)
+                out.append("" if end else "]")
+                if end:
+                    out[piece] = ""
+                    if not image:
+                        # A link holds no link, so no [ before it opens one.
+                        openers = [opener for opener in openers if opener[1]]
+                at = end or at + 1
+            else:
+                out.append(ch)
+                at += 1
+        return "".join(out)
+
+    def link_end(self, start, close):
+        """Where a link or an image ends whose text runs from START to the ]
+        at CLOSE: after an inline destination and title, or a label that the
+        document defines; None if it is no link."""
+        text, at = self.text, close + 1
+        end = self.inline_link_end(at)
+        if end is not None:
+            return end
+        own = text[start:close] if close - start <= LABEL else ""
+        if text.startswith("[", at):
+            shut = self.unescaped("]", at + 1)
+            opens = self.unescaped("[", at + 1)
+            if 0 <= shut <= at + 1 + LABEL and not 0 <= opens < shut:
+                label = text[at + 1 : shut]
+                if defined(label or own, self.labels):
+                    return shut + 1
+                if label:
+                    return None
+        return at if defined(own, self.labels) else None
+
+    def inline_link_end(self, at):
+        """Where the (destination "title") of an inline link at AT ends;
+        None if there is none."""
+        text = self.text
+        if not text.startswith("(", at):
+            return None
+        place = skip_blanks(text, at + 1)
+        if text.startswith("<", place):
+            shut = self.unescaped(">", place + 1)
+            opens = self.unescaped("<", place + 1)
+            if shut < 0 or 0 <= opens < shut:
+                return None
+            place = shut + 1
+        else:
+            place = destination_end(text, place)
+            if place is None:
+                return None
+        after = skip_blanks(text, place)
+        if after > place and after < len(text) and text[after] in "\"'(":
+            mark = ")" if text[after] == "(" else text[after]
+            shut = self.unescaped(mark, after + 1)
+            if shut < 0 or (mark == ")" and 0 <= self.unescaped("(", after + 1) < shut):
+                return None
+            after = skip_blanks(text, shut + 1)
+        return after + 1 if text.startswith(")", after) else None
+
+
+def escaped(text, at):
+    """Whether the character at AT of TEXT follows a backslash that escapes
+    it: an odd number of them."""
+    start = at
+    while start > 0 and text[start - 1] == "\\":
+        start -= 1
+    return (at - start) % 2 == 1
+
+
+def backticks(text, at):
+    """How many backticks run from AT in TEXT."""
+    end = at
+    while end < len(text) and text[end] == "`":
+        end += 1
+    return end - at
+
+
+def skip_blanks(text, at):
+    while at < len(text) and text[at] in " \t":
+        at += 1
+    return at
+
+
+def destination_end(text, at):
+    """Where a link's destination that starts at AT ends, not in <>: at a
+    blank or at a ) that closes no ( of its own, with
+    parentheses nested no deeper than NESTED; None if it cannot end."""
+    depth = 0
+    place = at
+    while place < len(text):
+        ch = text[place]
+        if ch == "\\" and place + 1 < len(text) and text[place + 1] in PUNCTUATION:
+            place += 2
+            continue
+        if ch in " \t\n\v\f\r":
+            break
+        if ch == "(":
+            depth += 1
+            if depth > NESTED:
+                return None
+        elif ch == ")":
+            if depth == 0:
+                break
+            depth -= 1
+        place += 1
+    return place if depth == 0 else None
+
+
+def defined(label, labels):
+    """Whether LABEL, as a link's text or label, names a link that the
+    document defines."""
+    return bool(label) and len(label) <= LABEL and label_key(label) in labels
+
+
+def label_key(label):
+    return " ".join(label.split()).casefold()
+
+
+def tag_step(state, ch, blank):
+    """The state that CH moves a tag in STATE to, by CommonMark's grammar of
+    an open or closing tag: ">" where it ends there, None where it cannot
+    go on. BLANK says whether CH is a blank."""
+    if state in ('"', "'"):
+        return "value end" if ch == state else state
+    if state == "<":
+        return "</" if ch == "/" else "name" if ch in NAME_START else None
+    if state in ("</", "closing name"):
+        if ch in (NAME_START if state == "</" else TAG_NAME):
+            return "closing name"
+        if state == "closing name":
+            return "closing blanks" if blank else ">" if ch == ">" else None
+        return None
+    if state == "closing blanks":
+        return state if blank else ">" if ch == ">" else None
+    if state == "=":
+        if blank:
+            return state
+        if ch in "\"'":
+            return ch
+        return "unquoted" if ch not in NOT_UNQUOTED else None
+    if state == "/":
+        return ">" if ch == ">" else None
+    if ch == ">":
+        return ">"
+    if state == "unquoted":
+        return "blanks" if blank else state if ch not in NOT_UNQUOTED else None
+    if state == "name":
+        return "blanks" if blank else "/" if ch == "/" else state if ch in TAG_NAME else None
+    if state == "attribute":
+        if ch in ATTRIBUTE:
+            return state
+        return "after attribute" if blank else "=" if ch == "=" else "/" if ch == "/" else None
+    if state in ("blanks", "after attribute", "value end"):
+        if blank:
+            return "blanks" if state == "value end" else state
+        if ch == "/":
+            return "/"
+        if ch == "=" and state == "after attribute":
+            return "="
+        return "attribute" if ch in ATTRIBUTE_START and state != "value end" else None
+    return None
+
+
+# What a browser makes of the raw HTML that GitHub passes on: the state it
+# is in, as HTML's tokenizer has it, and what it shows. GitHub's tag filter
+# writes the < of these tags as text, so a browser reads none of them as a
+# tag.
+FILTERED = re.compile(
+    r"</?(?:title|textarea|style|xmp|iframe|noembed|noframes|script|plaintext)"
+    r"(?=[ \t\n\v\f\r/>]|$)",
+    re.I,
+)
+DATA = "data"
+BROWSER_BLANKS = frozenset(" \t\n\f\r")
+# The states whose end a browser finds by a text, and the state it is in
+# after it.
+ENDS_AT = {
+    "comment": (("-->", "--!>"), DATA),
+    "bogus comment": ((">",), DATA),
+    "cdata": (("]]>",), DATA),
+    '"': (('"',), "after value"),
+    "'": (("'",), "after value"),
+}
+# What each state, left open where raw HTML ends, is, and how to end it.
+OPEN = {
+    "comment": ("a comment", "end it with -->"),
+    "bogus comment": ("a comment that <! or <? opens", "end it with >"),
+    "cdata": ("CDATA", "end it with ]]>"),
+    '"': ("an attribute value", 'end it with "'),
+    "'": ("an attribute value", "end it with '"),
+}
+OPEN_TAG = ("a tag", "end it with >")
+
+
+def browse(text, state):
+    """What a browser shows of TEXT, from STATE, with its entities read, and
+    the state it is in after it."""
+    shown, at = [], 0
+    while at < len(text):
+        if state == DATA:
+            lt = text.find("<", at)
+            shown.append(html.unescape(text[at : lt if lt >= 0 else len(text)]))
+            if lt < 0:
+                break
+            state, at = tag_opened(text, lt)
+            if state == DATA and at == lt + 1:
+                shown.append("<")
+        elif state in ENDS_AT:
+            ends, after = ENDS_AT[state]
+            found = [(place, end) for end in ends if (place := text.find(end, at)) >= 0]
+            if not found:
+                break
+            place, end = min(found)
+            state, at = after, place + len(end)
+        else:
+            state = in_tag(state, text[at])
+            at += 1
+    return "".join(shown), state
+
+
+def tag_opened(text, at):
+    """What the < at AT of TEXT opens for a browser: its state, and where it
+    goes on; DATA one character on where the < is text."""
+    if FILTERED.match(text, at):
+        return DATA, at + 1
+    if text.startswith("<!--", at):
+        # <!--> and <!---> are comments that end at once.
+        for short in (">", "->"):
+            if text.startswith(short, at + 4):
+                return DATA, at + 4 + len(short)
+        return "comment", at + 4
+    if text.startswith("<![CDATA[", at):
+        return "cdata", at + 9
+    if text.startswith(("<!", "<?"), at):
+        return "bogus comment", at + 2
+    name = at + 1 + text.startswith("/", at + 1)
+    if name < len(text) and text[name] in NAME_START:
+        return "name", name + 1
+    if text.startswith("</>", at):
+        return DATA, at + 3
+    if name > at + 1 and name < len(text):
+        return "bogus comment", name
+    return DATA, at + 1
+
+
+def in_tag(state, ch):
+    """The state that CH moves a browser to from STATE, one of its states in
+    a tag; DATA where the tag ends."""
+    blank = ch in BROWSER_BLANKS
+    if state == "before value":
+        if blank:
+            return state
+        return ch if ch in "\"'" else DATA if ch == ">" else "unquoted"
+    if state == "unquoted":
+        return "before attribute" if blank else DATA if ch == ">" else state
+    if ch == ">":
+        return DATA
+    if state == "name":
+        return "before attribute" if blank else "self-closing" if ch == "/" else state
+    if state in ("attribute", "after attribute"):
+        if ch == "=":
+            return "before value"
+        if blank:
+            return "after attribute"
+        if ch == "/":
+            return "self-closing"
+        return "attribute"
+    # Before an attribute, after a quoted value, or after a /.
+    if blank:
+        return "before attribute"
+    return "self-closing" if ch == "/" else "attribute"
+
+
+# CommonMark's seven kinds of raw HTML block, as the versions that the
+# reader follows start and end them, a row for each: for each version, what
+# starts one, matched at what follows a line's quote and list markers, and
+# the texts that end it, any of them in any case on a line of it, or none
+# for the blank line after it. The first kind's end is its own end tag
+# first. The seventh kind's start must be all that follows the markers, and
+# it does not break a paragraph.
+VERBATIM = {"0.29": "script|pre|style", "0.31": "script|pre|style|textarea"}
+BLOCK_TAGS = {
+    version: (
+        "address|article|aside|base|basefont|blockquote|body|caption|center|col|colgroup|dd|"
+        "details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|frame|frameset|"
+        "h1|h2|h3|h4|h5|h6|head|header|hr|html|iframe|legend|li|link|main|menu|menuitem|nav|"
+        "noframes|ol|optgroup|option|p|param|section|summary|table|tbody|td|tfoot|th|thead|"
+        "title|tr|track|ul" + newer
+    )
+    for version, newer in (("0.29", ""), ("0.31", "|search|source"))
+}
+# What follows a tag's name where raw HTML starts, as each version counts a
+# blank: 0.29 takes a form feed and a vertical tab for one.
+AFTER_NAME = {"0.29": r"(?=[ \t\v\f>]|$)", "0.31": r"(?=[ \t>]|$)"}
+
+
+class Alone:
+    """How the seventh kind starts: a complete open or closing tag, and
+    blanks, as VERSION reads a tag, all that follows a line's markers."""
+
+    def __init__(self, version):
+        self.version = version
+
+    def match(self, content):
+        end = Markup(content, self.version).tag_end(0) if content.startswith("<") else None
+        return end is not None and not content[end:].strip(TAG_BLANKS[self.version])
+
+
+# fmt: off
+HTML_KINDS = [
+    # 1: a tag whose lines are taken as they stand, to any of their end tags
+    {version: (re.compile(rf"<({VERBATIM[version]}){AFTER_NAME[version]}", re.I),
+               tuple(f"</{tag}>" for tag in VERBATIM[version].split("|")))
+     for version in VERSIONS},
+    # 2: a comment
+    {version: (re.compile("<!--"), ("-->",)) for version in VERSIONS},
+    # 3: a processing instruction
+    {version: (re.compile(r"<\?"), ("?>",)) for version in VERSIONS},
+    # 4: a declaration, which cmark-gfm takes only with a capital after <!
+    {"0.29": (re.compile("<![A-Z]"), (">",)),
+     "0.31": (re.compile("<![A-Za-z]"), (">",))},
+    # 5: CDATA, which cmark-gfm takes in any case
+    {"0.29": (re.compile(r"<!\[CDATA\[", re.I), ("]]>",)),
+     "0.31": (re.compile(r"<!\[CDATA\["), ("]]>",))},
+    # 6: a block tag, open or closing
+    {version: (re.compile(rf"</?(?:{BLOCK_TAGS[version]})(?:{AFTER_NAME[version]}|/>)", re.I), ())
+     for version in VERSIONS},
+    # 7: any other complete tag, alone on its line
+    {version: (Alone(version), ()) for version in VERSIONS},
+]
+# fmt: on
+
+
+def html_starts(content, after_blank):
     """What ends the raw HTML that CONTENT, what follows a line's quote and
     list markers, may start, in each version of CommonMark and whether or
     not a paragraph is open: a set of tuples of texts, () for a blank line,
-    and None where no raw HTML starts. Where a tag names what ends it, that
-    end comes first. A comment is not read here: from a line's first column
-    it is a block of its own, and elsewhere it ends within its line or
-    fails."""
+    and None where no raw HTML starts."""
     found = set()
     for version in VERSIONS:
-        after, blank = AFTER_NAME[version], BLANK[version]
-        verbatim = VERBATIM[version]
-        tags = BLOCK_TAGS + NEWER_BLOCK_TAGS[version]
-        opener = re.match(f"<({'|'.join(verbatim)}){after}", content, re.I)
-        if opener:
-            own = f"</{opener.group(1).lower()}>"
-            found.add((own, *(f"</{tag}>" for tag in verbatim if f"</{tag}>" != own)))
-        elif content.startswith("<?"):
-            found.add(("?>",))
-        # cmark-gfm reads <![CDATA[ in any case, and <! before a capital
-        # only; 0.31 reads the one as written, and <! before any letter.
-        elif re.match(r"<!\[CDATA\[", content, re.I if version == "0.29" else 0):
-            found.add(("]]>",))
-        elif re.match(r"<![A-Z]" if version == "0.29" else r"<![A-Za-z]", content):
-            found.add((">",))
-        elif re.match(f"</?(?:{'|'.join(tags)})(?:{after}|/>)", content, re.I):
-            found.add(())
-        elif tag_alone(content, blank):
-            # It does not break a paragraph.
-            found.update([()] if after_blank else [(), None])
+        for kind in HTML_KINDS:
+            start, ends = kind[version]
+            opener = start.match(content)
+            if not opener:
+                continue
+            if getattr(opener, "lastindex", None):
+                own = f"</{opener.group(1).lower()}>"
+                ends = (own, *(end for end in ends if end != own))
+            # The seventh kind does not break a paragraph.
+            alone = isinstance(start, Alone)
+            found.update([ends, None] if alone and not after_blank else [ends])
+            break
         else:
             found.add(None)
     return found
 
 
-def tag_alone(content, blank):
-    """Whether CONTENT is one complete tag, open or closing, and blanks, as
-    a version of CommonMark whose blank is BLANK reads a tag."""
-    name = r"[A-Za-z][A-Za-z0-9-]*+"
-    value = r"(?:[^ \t\v\f\"'=<>`]++|'[^']*+'|\"[^\"]*+\")"
-    attribute = f"(?:{blank}++[A-Za-z_:][A-Za-z0-9_.:-]*+(?:{blank}*+={blank}*+{value})?+)"
-    tag = f"(?:<{name}{attribute}*+{blank}*+/?>|</{name}{blank}*+>)"
-    return bool(re.fullmatch(f"{tag}{blank}*+", content))
-
-
 # The first pass: the blocks that span lines.
 
-HIDDEN, CODE, TEXT = "hidden", "code", "text"  # how a block shows a line it holds
+HIDDEN, CODE, RAW = "hidden", "code", "raw HTML"  # how a block shows a line it holds
 
 
 @dataclass(frozen=True)
@@ -499,8 +1004,9 @@ class At:
     starts it, and the ways that list items from the lines before may hold
     what it opens."""
 
-    def __init__(self, line, before, sure):
+    def __init__(self, line, before, sure, lists):
         self.line = line
+        self.lists = lists  # whether a line before it starts a list item
         self.number = line.number
         self.text = line.expanded
         self.after_blank = before is None or before.blank
@@ -511,7 +1017,7 @@ class At:
     @cached_property
     def layout(self):
         """What layouts() gives for what the line opens."""
-        return layouts(self.start)
+        return layouts(self.start, self.lists)
 
     @property
     def ways(self):
@@ -660,8 +1166,9 @@ class Comment:
             return Step(None, Held(self, since, HIDDEN), ((self, since),), problems)
         # What follows the --> on its line is raw HTML still, which GitHub shows.
         shown = len(line.text) - len(text) + end + len(COMMENT_END)
-        held = Held(Html((COMMENT_END,), ()), since, TEXT)
-        return Step(shown, held, ((OUTSIDE, line.number),), problems)
+        browser = browse(line.text[shown:] + "\n", DATA)[1]
+        held = Held(Html((COMMENT_END,), ()), since, RAW)
+        return Step(shown, held, ((Html.after(browser), since),), problems)
 
     def at_end(self, since):
         return None, (self.NEVER_ENDS,)
@@ -680,57 +1187,86 @@ COMMENT = Comment()
 class Html:
     """Raw HTML, which starts and ends as CommonMark versions 0.29
     (cmark-gfm's, GitHub's) and 0.31 say, with form feeds and vertical tabs
-    as each counts them. It hides nothing: GitHub shows it as text, so a row
-    or a header there fails; and a fence in it opens no block."""
+    as each counts them, in the table HTML_KINDS. It hides nothing: GitHub
+    shows it as text, so a row or a header there fails; and a fence in it
+    opens no block. Where it ends with a browser still in a tag, an
+    attribute value, a comment or CDATA, the browser reads on into what
+    follows, so every line after it is read as raw HTML too: no comment or
+    code block after it hides anything."""
 
-    ends: tuple  # the texts that end it, any case; none for a blank line
+    ends: tuple  # the texts that end it, any case; none for a blank line; None if nothing does
     containers: tuple  # as Fence.containers
+    browser: str = DATA  # the state a browser is in at the start of the next line
 
     IN_HTML = (
         "it may be in the raw HTML that starts on line {start}, where GitHub shows it as text: "
         "end the HTML before it, {how}"
     )
+    LEFT_OPEN = (
+        "it may be in the raw HTML that starts on line {start}, which leaves {construct} open, "
+        "so that a browser reads on into what follows it: {mend}, in that HTML"
+    )
+    ROW_LEFT_OPEN = (
+        LOOKS_LIKE_A_ROW + "and the raw HTML that starts on line {start} leaves {construct} open "
+        "before it, so that a browser may show it as text: {mend}, in that HTML"
+    )
 
     @staticmethod
     def opens(at):
-        found = html_ends(at.content, at.after_blank) if at.content.startswith("<") else {None}
+        found = html_starts(at.content, at.after_blank)
         if found == {None}:
             return None
+        browser = browse(at.content + "\n", DATA)[1]
         known = sorted(ends for ends in found if ends is not None)
         lower = at.content.lower()[1:]
-        unsure = at.unsure
         states = []
         for ends in known:
             if ends and any(end in lower for end in ends):
-                unsure = True  # it ends on its own line
+                # It ends on its own line.
+                states.append((Html.after(browser), at.number))
             else:
-                states += [(Html(ends, held), at.number) for held in at.held]
-        if unsure or None in found or not states:
+                states += [(Html(ends, held, browser), at.number) for held in at.held]
+        if at.unsure or None in found or not states:
             states.append((OUTSIDE, at.number))
-        held = Held(Html(known[0], ()), at.number, TEXT)
-        return Step(0, held, tuple(states), at.problems)
+        held = Held(Html(known[0], ()), at.number, RAW)
+        return Step(0, held, tuple(dict.fromkeys(states)), at.problems)
+
+    @staticmethod
+    def after(browser):
+        """The state after raw HTML that leaves a browser in BROWSER."""
+        return OUTSIDE if browser == DATA else Html(None, (), browser)
 
     def read(self, since, line):
+        if self.ends is None:
+            return Step(0, Held(self, since, RAW), ((self, since),))
         at = inside(self.containers, line.expanded)
         if at is None:
-            return None
+            if self.browser == DATA:
+                return None
+            return self.after(self.browser).read(since, line)
         rest = line.expanded[at:]
         if not (self.ends or rest.strip(" ")):
-            return Step(0, None, ((OUTSIDE, line.number),))
+            return Step(0, None, ((self.after(self.browser), since),))
+        browser = browse(rest + "\n", self.browser)[1]
         ended = any(end in rest.lower() for end in self.ends)
-        goes_on = (OUTSIDE, line.number) if ended else (self, since)
-        return Step(0, Held(self, since, TEXT), (goes_on,))
+        goes_on = self.after(browser) if ended else Html(self.ends, self.containers, browser)
+        return Step(0, Held(self, since, RAW), ((goes_on, since),))
 
     def at_end(self, since):
         return None, ()
 
     def header_in(self, since, how):
-        ends = self.ends
-        how = f"with a line that holds {ends[0]}" if ends else "with a blank line"
+        if self.ends is None:
+            construct, mend = OPEN.get(self.browser, OPEN_TAG)
+            return self.LEFT_OPEN.format(start=since, construct=construct, mend=mend)
+        how = f"with a line that holds {self.ends[0]}" if self.ends else "with a blank line"
         return self.IN_HTML.format(start=since, how=how)
 
     def row_in(self, since, how):
-        return None
+        if self.ends is not None:
+            return None
+        construct, mend = OPEN.get(self.browser, OPEN_TAG)
+        return self.ROW_LEFT_OPEN.format(start=since, construct=construct, mend=mend)
 
 
 # The kinds of block that the first pass follows. Where nothing is open, the
@@ -790,6 +1326,7 @@ class Blocks:
         self.ways = {OUTSIDE: 1}  # each way's state, and the line since which it is open
         self.seen = [Seen() for _ in lines]
         self.failures = []
+        self.lists = False  # whether a line so far starts a list item
 
     def read(self):
         for line in self.lines:
@@ -823,6 +1360,7 @@ class Blocks:
             now = {OUTSIDE: line.number}
         self.ways = now
         seen.certain = sure and list(now) == [OUTSIDE] and seen.column == 0
+        self.lists |= any(marker.mark != ">" for marker in opening(line.expanded).markers)
 
     def step(self, state, since, line, sure):
         """What STATE, open since line SINCE, makes of LINE."""
@@ -833,7 +1371,7 @@ class Blocks:
             # The line leaves what holds the block, which ends before it.
             self.leave(state, since, line.number)
         before = self.lines[line.number - 2] if line.number > 1 else None
-        at = At(line, before, sure)
+        at = At(line, before, sure, self.lists)
         for kind in KINDS:
             step = kind.opens(at)
             if step is not None:
@@ -928,43 +1466,91 @@ def split(text, bar=BAR):
 
 
 def less_comments(cell):
-    """CELL less each comment <!-- text --> in the one form that every
-    version of CommonMark takes for one: its text has no --, and neither
-    starts with > or -> nor ends with -."""
-    kept = []
-    at = 0
+    """CELL less each comment that every version of CommonMark and a browser
+    take for one, and end in the same place: <!-- text -->, whose text has
+    no --, and neither starts with > or -> nor ends with -. What the versions
+    read otherwise is kept, and so is what it holds."""
+    markups = [Markup(cell, version) for version in VERSIONS]
+    kept, at = [], 0
     while (start := cell.find(COMMENT_START, at)) >= 0:
-        end = cell.find(COMMENT_END, start + 2)
-        if end < 0:
-            break
-        body = cell[start + len(COMMENT_START) : end]
-        certain = end >= start + 4 and "--" not in body and not body.endswith("-")
-        certain = certain and not body.startswith((">", "->"))
-        kept.append(cell[at:start] if certain else cell[at : end + len(COMMENT_END)])
-        at = end + len(COMMENT_END)
+        ends = {comment_end(cell, start, markup.version, markup.finder) for markup in markups}
+        end = ends.pop() if len(ends) == 1 else None
+        if end is None:
+            end = max((end for end in ends if end), default=start + len(COMMENT_START))
+            kept.append(cell[at:end])
+        else:
+            kept.append(cell[at:start])
+        at = end
     return "".join(kept) + cell[at:]
 
 
-def normal(cell):
-    """CELL as GitHub may show its text: less comments, tags, entities,
-    invisible format characters and the marks of code and emphasis."""
-    text = html.unescape(TAG.sub("", cell))
-    text = "".join(ch for ch in text if unicodedata.category(ch) != "Cf")
+def renderings(text, labels=frozenset(), lazily=False):
+    """What GitHub may show of TEXT, a line or a cell, its markup read by
+    each version of CommonMark, with backticks making code spans, and
+    without, as they may pair with backticks on other lines: a list, or
+    where LAZILY, each as it is asked for."""
+    ways = ((version, spans) for version in VERSIONS for spans in (True, False))
+    shown = (Markup(text, version, spans, labels).shown() for version, spans in ways)
+    return shown if lazily else list(shown)
+
+
+def plain(text):
+    """TEXT, as GitHub shows it, less invisible format characters and the
+    marks of emphasis, trimmed as a table trims a cell."""
+    if not text.isascii():
+        text = "".join(ch for ch in text if unicodedata.category(ch) != "Cf")
     return text.translate(MARKUP).strip(CELL_SPACE)
 
 
-def row_shape(text):
-    """How many cells TEXT has, and how many of them are integers, however
-    they are marked up: split as a table's row, and at every bar that a
-    paragraph may show, a bar after a backslash or written as an entity
-    too, with or without its semicolon."""
-    most = (0, 0)
-    decoded = [ENTITY.sub(entity, text), html.unescape(text)]
-    for seen, bar in [(text, BAR)] + [(each, EVERY_BAR) for each in decoded]:
-        cells = split(seen, bar) or []
-        integers = sum(1 for cell, _ in cells if INTEGER.fullmatch(normal(cell)))
-        most = (max(most[0], len(cells)), max(most[1], integers))
-    return most
+def normal(cell, labels=frozenset()):
+    """CELL as GitHub shows its text, as cmark-gfm reads its markup, less
+    invisible format characters and the marks of emphasis."""
+    return plain(Markup(cell, VERSIONS[0], labels=labels).shown())
+
+
+def is_integer(cell, labels):
+    """Whether CELL may show as an integer, in any way of reading it."""
+    if not MARKED.search(cell):
+        return bool(INTEGER.fullmatch(plain(cell)))
+    return any(INTEGER.fullmatch(plain(shown)) for shown in renderings(cell, labels))
+
+
+def looks_like_a_row(texts, labels=frozenset(), browsed=()):
+    """Whether TEXTS, ways of reading a line, have WIDE cells or more and
+    INTEGERS of them integers, however they are marked up: split as a
+    table's row, and at every bar that a paragraph may show, a bar after a
+    backslash or written as an entity too, with or without its semicolon,
+    as each version of CommonMark shows the line, and in BROWSED, what a
+    browser shows of it as raw HTML. The most cells of any reading count,
+    and the most integers of any."""
+    readings = itertools.chain(
+        ((each, BAR, True) for each in texts),
+        ((decoded, EVERY_BAR, True) for each in texts for decoded in decodings(each)),
+        ((shown, EVERY_BAR, False) for each in texts for shown in renderings(each, labels, True)),
+        ((each, EVERY_BAR, False) for each in browsed),
+    )
+    if max(text.count("|") + len(BAR_ENTITY.findall(text)) for text in texts) < WIDE - 1:
+        return False  # too few bars, however it is read
+    cells = integers = 0
+    for seen, bar, marked in readings:
+        found = [cell for cell, _ in split(seen, bar) or []]
+        count = sum(1 for cell in found if integer(cell, labels, marked))
+        cells, integers = max(cells, len(found)), max(integers, count)
+        if cells >= WIDE and integers >= INTEGERS:
+            return True
+    return False
+
+
+def decodings(text):
+    """TEXT with its entities read as CommonMark reads them, and as a
+    browser does, with or without their semicolons."""
+    return ENTITY.sub(entity, text), html.unescape(text)
+
+
+def integer(cell, labels, marked):
+    """Whether CELL shows as an integer: in any way of reading its markup
+    where MARKED, or as it stands."""
+    return is_integer(cell, labels) if marked else bool(INTEGER.fullmatch(plain(cell)))
 
 
 def entity(found):
@@ -972,12 +1558,20 @@ def entity(found):
     return html.unescape(found.group())
 
 
-def names_answer(cell):
+def names_answer(cell, labels=frozenset()):
     """Whether CELL names any of answer1 to answer6, less all markup and
     case, or with each mark of code or emphasis read as a break between
     words."""
-    broken = normal(cell.translate(MARKS_AS_BLANKS))
-    return any(NAMES_ANSWER.search(name.lower()) for name in (normal(cell), broken))
+    if "&" not in cell and not ANSWER_LETTERS <= set(cell.lower()):
+        return False  # only an entity could write a letter that it lacks
+    shown = renderings(cell, labels) + renderings(cell.translate(MARKS_AS_BLANKS), labels)
+    return any(NAMES_ANSWER.search(plain(name).lower()) for name in shown)
+
+
+def opens_comment(text):
+    """Whether a comment may start in TEXT, in a way of reading it, that does
+    not end there."""
+    return any(Markup(text, version, spans=False).unended() for version in VERSIONS)
 
 
 def is_dashes(cells):
@@ -1003,7 +1597,7 @@ def lines_named(lines):
 
 
 def decoded(number, raw, failures):
-    """RAW, line NUMBER, as a Line; a byte that is not UTF-8 fails, and is
+    """TEXT, line NUMBER, as a Line; a byte that is not UTF-8 fails, and is
     read as U+FFFD."""
     try:
         text = raw.decode()
@@ -1054,6 +1648,12 @@ class Reader:
         self.lines = [decoded(n, line, self.failures) for n, line in enumerate(raw, 1)]
         self.verdicts = []  # the first pass's, one for each line
         self.report = None
+        # The labels of the links that the lines may define.
+        self.labels = frozenset(
+            label_key(found.group(1))
+            for line in self.lines
+            if (found := DEFINITION.match(line.expanded, opening(line.expanded).content))
+        )
 
     def fail(self, line, problem):
         failure = Failure(line.number, problem, visible(line.text))
@@ -1128,7 +1728,7 @@ class Reader:
         dashes = below and split(below.expanded[opening(below.expanded).content :])
         first = below is not None and below.text.startswith("|")
         shaped = content.startswith("|") or is_dashes(dashes)
-        if not (shaped and any(names_answer(name) for name in names)):
+        if not (shaped and any(names_answer(name, self.labels) for name in names)):
             return self.other_table(line, start, content, cells)
         problems = []
         held = holder(self.verdict(line))
@@ -1191,8 +1791,7 @@ class Reader:
         if cells and self.pasted(line, cells):
             self.table = BrokenTable(self.fail(line, PASTED), self.dashes_after(line))
         elif cells and len(cells) > table.width:
-            cells_count, integers = row_shape(content)
-            mend = VALUES_MEND if cells_count >= WIDE and integers >= INTEGERS else PLAIN_MEND
+            mend = VALUES_MEND if looks_like_a_row([content], self.labels) else PLAIN_MEND
             self.fail(line, cells_of(table, content, cells) + mend)
         return True
 
@@ -1200,7 +1799,7 @@ class Reader:
         """Whether LINE, of CELLS, in a table, is a values table's header:
         it names three answers or more, or names one after a, b and c, or
         with a row of dashes under it."""
-        names = [normal(cell).lower() for cell, _ in cells]
+        names = [normal(cell, self.labels).lower() for cell, _ in cells]
         answers = {found for name in names for found in NAMES_ANSWER.findall(name)}
         dashes = self.dashes_after(line) is not None
         return len(answers) >= 3 or answers and (names[:3] == VALUES or dashes)
@@ -1260,30 +1859,32 @@ class Reader:
         on it."""
         verdict = self.verdict(line)
         shown = line.text[verdict.column :].expandtabs(4)
+        if verdict.as_text and opens_comment(shown):
+            self.fail(line, OPEN_COMMENT)
+        # Where raw HTML holds it, what a browser shows of it.
+        raw = [held for held in verdict.held if held.how == RAW]
+        browsed = [browse(shown, held.block.browser)[0] for held in raw]
         readings = [shown, shown[opening(shown).content :]]
-        if verdict.as_text:
-            comment = shown.rfind(COMMENT_START)
-            if comment >= 0 and shown.find(COMMENT_END, comment + 2) < 0:
-                self.fail(line, OPEN_COMMENT)
-        shapes = [row_shape(reading) for reading in readings]
-        if max(cells for cells, _ in shapes) >= WIDE and max(n for _, n in shapes) >= INTEGERS:
-            before = self.before(line)
-            while before is not None and before.blank:
-                before = self.before(before)
-            if not verdict.as_text:
-                code = next(held for held in verdict.held if held.how == CODE)
-                self.fail(line, code.block.row_in(code.since, code.how))
-            else:
-                closed = self.verdict(before).closes if before is not None else ()
-                after = (held.block.row_after(held.since, before) for held in closed)
-                self.fail(line, next((problem for problem in after if problem), ELSEWHERE))
+        if not looks_like_a_row(readings, self.labels, browsed):
+            return
+        if not verdict.as_text:
+            code = next(held for held in verdict.held if held.how == CODE)
+            self.fail(line, code.block.row_in(code.since, code.how))
+            return
+        before = self.before(line)
+        while before is not None and before.blank:
+            before = self.before(before)
+        closed = self.verdict(before).closes if before is not None else ()
+        problems = [held.block.row_in(held.since, held.how) for held in raw]
+        problems += [held.block.row_after(held.since, before) for held in closed]
+        self.fail(line, next((problem for problem in problems if problem), ELSEWHERE))
 
 
 def holder(verdict):
     """The block that may hold a line, for what a values header there is
     told: raw HTML that shows it as text, the earliest first, then a block
     that shows it as code, then one that hides it."""
-    text = [held for held in verdict.held if held.how == TEXT]
+    text = [held for held in verdict.held if held.how == RAW]
     if text:
         return min(text, key=lambda held: held.since)
     return next((held for how in (CODE, HIDDEN) for held in verdict.held if held.how == how), None)
@@ -1296,8 +1897,8 @@ def wrong_names(names):
     count = len(COLUMNS)
     if names[:count] == COLUMNS and len(names) <= count + 1:
         return ""
-    plain = [normal(name).lower() for name in names[:count]]
-    if plain == COLUMNS and len(names) <= count + 1:
+    shown = [normal(name).lower() for name in names[:count]]
+    if shown == COLUMNS and len(names) <= count + 1:
         return PLAINLY
     wrong = [
         f"cell {at + 1} is {quoted(name)}, where {column} belongs"

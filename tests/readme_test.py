@@ -181,6 +181,21 @@ def in_html(start, how="with a blank line"):
     )
 
 
+def left_open(start, construct, mend):
+    return (
+        f"it may be in the raw HTML that starts on line {start}, which leaves {construct} open, "
+        f"so that a browser reads on into what follows it: {mend}, in that HTML"
+    )
+
+
+def row_left_open(start, construct, mend):
+    return (
+        "it has 10 cells or more, 3 or more of them integers, as a row of values has, and the raw "
+        f"HTML that starts on line {start} leaves {construct} open before it, so that a browser "
+        f"may show it as text: {mend}, in that HTML"
+    )
+
+
 def cells(count, header, width, rest=None):
     """A row of COUNT cells under a header of WIDTH, on line HEADER."""
     said = f"it has {count} cells, and its header, line {header}, has {width}"
@@ -745,6 +760,25 @@ CASES = {
             ELSEWHERE,
         ),
     ],
+    "markup within a line is read by CommonMark's grammar, links and images too": [
+        (row_of(*(f'<i title=">">{n}</i>' for n in "532"), *"xxxxxxx"), ELSEWHERE),
+        "",
+        (row_of("[5](x)", "[3](<y z>)", '[2](a "t")', *"xxxxxxx"), ELSEWHERE),
+        "",
+        (row_of("![5](i.png)", "![3](i.png)", "![2](i.png)", *"xxxxxxx"), ELSEWHERE),
+        "",
+        (row_of("[5][n]", "[3][]", "[2]", *"xxxxxxx"), ELSEWHERE),
+        "",
+        "[n]: http://example.com",
+        "[3]: http://example.com",
+        "[2]: http://example.com",
+        "",
+        row_of("[5][m]", "[3][m]", "[6][m]", *"xxxxxxx"),
+        "",
+        row_of("[5](a b)", "[3](a b)", "[6](a b)", *"xxxxxxx"),
+        "",
+        row_of("<5>", "<3 x>", "<x 2>", *"xxxxxxx"),
+    ],
     "indented code is read: a row or a header four blanks in or more fails": [
         ("    " + RIGHT, ELSEWHERE),
         "",
@@ -794,6 +828,9 @@ CASES = {
         "| answer | condition |",
         "|---|---|",
         "| answer1 | `a > b && b > c` |",
+        "",
+        table("p", "answer<2 and 3>1"),
+        "| 1 | 2 |",
     ],
     "rows in code blocks that a fence closes, in code spans and in comments are hidden": [
         "```",
@@ -930,6 +967,8 @@ CASES = {
         ("   " + RIGHT, mispaired(3, 1, "```")),
     ],
     "a code block closed where GitHub may not close it hides nothing of what it may show": [
+        "- a",
+        "",
         "  ```",
         "      ```",
         (RIGHT, ELSEWHERE),
@@ -945,7 +984,7 @@ CASES = {
         "   ```sh",
         "   cmake",
         "",
-        (HEADER_TOP, STRICT + in_block(13, "   ```") + untested("line 18")),
+        (HEADER_TOP, STRICT + in_block(15, "   ```") + untested("line 20")),
         HEADER_DASHES,
         right(7),
         "",
@@ -1093,14 +1132,23 @@ CASES = {
         "",
         ("## Notes <!-- later", OPEN_COMMENT),
         "",
-        ("> <!-- remark", OPEN_COMMENT),
-        "",
-        ("  <!-- x", OPEN_COMMENT),
-        "",
         HEADER,
         (RIGHT, tested(5, 3, 2, "1111100")),
         "",
-        "-->",
+        ("> <!-- remark", OPEN_COMMENT),
+        "",
+        (HEADER_TOP, STRICT + left_open(9, "a comment", "end it with -->") + untested("line 13")),
+        HEADER_DASHES,
+        right(6),
+    ],
+    "a comment not at a line's first column is raw HTML up to its -->": [
+        ("  <!-- x", OPEN_COMMENT),
+        "",
+        (HEADER_TOP, STRICT + in_html(1, "with a line that holds -->") + untested("line 5")),
+        HEADER_DASHES,
+        right(6),
+        "",
+        "  -->",
     ],
     "a comment that starts a line and never ends fails and hides the rest": [
         ("`<!--` and", OPEN_COMMENT),
@@ -1124,8 +1172,9 @@ CASES = {
     "a comment that starts a line ends at its first -->, and one after it must end there too": [
         ("<!--><!----><!--", OPEN_COMMENT),
         "",
-        HEADER,
-        (RIGHT, tested(5, 3, 2, "1111100")),
+        (HEADER_TOP, STRICT + left_open(1, "a comment", "end it with -->") + untested("line 5")),
+        HEADER_DASHES,
+        RIGHT,
     ],
     "a bar after a backslash, or written as an entity, is a bar in text or raw HTML": [
         (RIGHT.replace("|", "\\|"), ELSEWHERE),
@@ -1172,6 +1221,12 @@ CASES = {
         "",
         (row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
         "|---" * 10 + "|",
+        "",
+        (row_of(*NAMES[:3], "[answer](x)1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
+        "",
+        (row_of(*NAMES[:3], "answer![](i.png)1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        "|---" * 10 + "|",
     ],
     "a name that markup glues to a word before it names an answer still": [
         (row_of("p", "q", "x`answer1"), STRICT + NAMES_ONLY + untested("line 3")),
@@ -1206,11 +1261,6 @@ CASES = {
         "```",
         "]]>",
         "",
-        "<search x",
-        "```",
-        (right(9), ELSEWHERE),
-        "```",
-        "",
         "<div/>x",
         "```",
         (right(10), ELSEWHERE),
@@ -1237,6 +1287,43 @@ CASES = {
         (right(8), ELSEWHERE),
         "```",
     ],
+    "raw HTML that leaves a construct open makes what follows it raw HTML to a browser": [
+        "<title x",
+        "",
+        "<!--",
+        RIGHT,
+        "-->",
+        "",
+        "<search x",
+        "```",
+        (right(9), ELSEWHERE),
+        "```",
+        "",
+        "```",
+        (right(6), row_left_open(7, "a tag", "end it with >")),
+        "```",
+        "",
+        (HEADER_TOP, STRICT + left_open(7, "a tag", "end it with >") + untested("line 18")),
+        HEADER_DASHES,
+        right(7),
+    ],
+    **{
+        f"a comment after raw HTML that leaves {construct} open hides nothing: {opener}": [
+            (opener, *marks),
+            "",
+            ("<!--", OPEN_COMMENT),
+            (RIGHT, row_left_open(1, construct, mend)),
+            "-->",
+        ]
+        for opener, construct, mend, *marks in [
+            ("<div", "a tag", "end it with >"),
+            ('<div title="x', "an attribute value", 'end it with "'),
+            ("<div title='x", "an attribute value", "end it with '"),
+            ("<div>\n<!-- x", "a comment", "end it with -->", OPEN_COMMENT),
+            ("<div>\n<?x", "a comment that <! or <? opens", "end it with >"),
+            ("<div>\n<![CDATA[ x", "CDATA", "end it with ]]>"),
+        ]
+    },
     "raw HTML ends as CommonMark 0.29 and 0.31 end it": [
         "<script>",
         "</pre>",
@@ -1473,11 +1560,11 @@ class Reader(unittest.TestCase):
             self.fail(differences(lines, (got, got_failures), (rows, want_failures)))
 
     def test_tangle(self):
-        """Fences four blanks in, each shorter than the last, may each open a
-        block in a list item or be text, in more ways than the reader
-        follows: it fails at the line where they pass that, and at a line of
-        more markers than it can follow, and reads on."""
-        tangle = "".join("    " + "`" * (40 - n) + "\n" for n in range(30))
+        """After a list item, fences four blanks in, each shorter than the
+        last, may each open a block in a list item or be text, in more ways
+        than the reader follows: it fails at the line where they pass that,
+        and at a line of more markers than it can follow, and reads on."""
+        tangle = "- a\n\n" + "".join("    " + "`" * (40 - n) + "\n" for n in range(30))
         problem = (
             "the code blocks up to here may be read in more than 64 ways, as they may or may not "
             "be in list items: indent each block's lines and fences as its list item's text, or "
@@ -1485,11 +1572,11 @@ class Reader(unittest.TestCase):
         )
         reading = read(tangle + "\n" + RIGHT + "\n")
         self.assertEqual(
-            [(f.line, f.problem) for f in reading.failures], [(22, problem), (32, ELSEWHERE)]
+            [(f.line, f.problem) for f in reading.failures], [(24, problem), (34, ELSEWHERE)]
         )
-        reading = read(">   " * 8 + "```\n" + RIGHT + "\n")
+        reading = read("- a\n\n" + ">   " * 8 + "```\n" + RIGHT + "\n")
         self.assertEqual(
-            [(f.line, f.problem) for f in reading.failures], [(1, problem), (2, ELSEWHERE)]
+            [(f.line, f.problem) for f in reading.failures], [(3, problem), (4, ELSEWHERE)]
         )
 
     def test_report(self):
@@ -1511,7 +1598,7 @@ class Reader(unittest.TestCase):
             "    ```\n    $ answers\n    answer1 == 1\n    ```\n",
             "  ```\n$ answers\n" + report + "  ```\n",
             "```\n$ answers\n" + report,
-            "Text\n    ```\n```\n$ answers\n" + report + "```\n",
+            "- a\n\nText\n    ```\n```\n$ answers\n" + report + "```\n",
         ):
             self.assertIsNone(read(elsewhere).report, elsewhere)
 
