@@ -206,6 +206,10 @@ TWICE = (
 LOOKS_LIKE_A_ROW = (
     f"it has {WIDE} cells or more, {INTEGERS} or more of them integers, as a row of values has, "
 )
+CELL_ROW = (
+    "a cell of it shows a row of values, at the bars that its \\| or entities write, and nothing "
+    "tests it: a row to test goes on a line of its own, under a values table's last row"
+)
 ELSEWHERE = (
     LOOKS_LIKE_A_ROW + "but it is not in a values table, so nothing tests it: a row to test goes "
     "under a values table's last row, with | at the line's first column, and an example of one "
@@ -1793,6 +1797,8 @@ class Reader:
         elif cells and len(cells) > table.width:
             mend = VALUES_MEND if looks_like_a_row([content], self.labels) else PLAIN_MEND
             self.fail(line, cells_of(table, content, cells) + mend)
+        elif any(looks_like_a_row([cell], self.labels) for cell, _ in cells or [(content, 0)]):
+            self.fail(line, CELL_ROW)
         return True
 
     def pasted(self, line, cells):
@@ -1841,6 +1847,8 @@ class Reader:
         texts = [less_comments(cell).strip(" \t") for cell, _ in cells]
         read = [read_value(column, text) for column, text in zip(VALUES, texts)]
         read += [read_digit(column, text) for column, text in zip(DIGITS, texts[3:])]
+        if any(looks_like_a_row([note], self.labels) for note, _ in cells[len(COLUMNS) :]):
+            self.fail(line, CELL_ROW)
         wrong = next((r for r in read if isinstance(r, str)), None)
         if wrong:
             self.fail(line, wrong)

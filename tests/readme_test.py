@@ -94,6 +94,10 @@ NEVER_ENDS = (
     "with -->"
 )
 DIGITS = "write 0 for false or 1 for true"
+CELL_ROW = (
+    "a cell of it shows a row of values, at the bars that its \\| or entities write, and nothing "
+    "tests it: a row to test goes on a line of its own, under a values table's last row"
+)
 IN_DIGITS = "write it in digits, with a - before them if it is below zero"
 RANGE = (
     "each value must be from -1000 to 1000, "
@@ -630,6 +634,19 @@ CASES = {
         "",
         table("p", "q"),
         ("| 1 | 2 | 10 |", plain(3, 31, 2, "10")),
+    ],
+    "a cell that shows a row of values, at bars escaped or written as entities, fails": [
+        table("p", "q"),
+        (RIGHT.replace("|", "&#124;"), CELL_ROW),
+        ("| x | " + RIGHT.replace("|", "\\|") + " |", CELL_ROW),
+        "| 1 | 2 |",
+        "",
+        HEADER,
+        (
+            "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | " + right(6).replace("|", "\\|") + " |",
+            CELL_ROW,
+            tested(5, 3, 2, "1111100"),
+        ),
     ],
     "another table ends at a blank line, a heading, a quote, a list item, code or a comment": [
         table("p", "q"),
