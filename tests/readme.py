@@ -87,7 +87,7 @@ import os
 import re
 import sys
 import unicodedata
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from functools import cached_property
 
 COLUMNS = ["a", "b", "c", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "all"]
@@ -123,6 +123,8 @@ LIST_MARKER = re.compile(r"(?:[-+*]|[0-9]{1,9}[.)])(?= |$)")
 # What GitHub may take for the start of a block other than a table's row.
 BLOCK_START = re.compile(r"[>#<]|`{3}|~{3}|(?:[-+*]|[0-9]{1,9}[.)])(?: |$)|(?:[-*_] *){3,}$|=+ *$")
 FENCE = re.compile(r"(`{3,})[^`]*|(~{3,}).*")
+# A fence alone, as a line that closes a block is.
+FENCE_ALONE = re.compile(r" {0,3}(?:`{3,}|~{3,}) *")
 COMMENT_START = "<!--"
 COMMENT_END = "-->"
 BOM = "\ufeff"
@@ -168,14 +170,23 @@ PASTED = (
     "it is a values table's header, but with no blank line before it, GitHub shows it and the "
     "lines under it as rows of the table above: leave a blank line before it"
 )
-DASHES_ROW = (
-    "it is a row of dashes, which GitHub shows here as a row of the table above: delete it, or "
-    "leave a blank line before the header it belongs to"
+DASHES_WIDTH = (
+    "it is a row of dashes with {count} cells, under a header, line {line}, with {width}, so "
+    "GitHub makes no table of them, and shows them as text: give it a cell for each of its "
+    "header's {width}"
 )
+DASHES_ROW = "it is a row of dashes, which GitHub shows here as a row of the table above: delete it"
 NOT_A_ROW = (
     "it does not start with |, so it is no row of the values table above it, whose rows run to "
-    "the first blank line: start a row with | at the line's first column, or leave a blank line "
-    "before this line, to end the table"
+    "the first blank line: leave a blank line before this line, to end the table"
+)
+ROW_NOT_AT = (
+    "it does not start with |, so it is no row of the values table above it: start it with | "
+    "at the line's first column, as a row starts"
+)
+NOT_A_BAR = (
+    "it starts with {what}, not with |, so it is no row of the values table above it: write | "
+    "in its place"
 )
 LONE_BAR = (
     "a | alone ends the table above on GitHub, so the lines after it are none of its rows: "
@@ -196,7 +207,7 @@ VALUES_MEND = (
 PLAIN_MEND = (
     ": give it no more cells than its header, or its header as many; a | in a cell is written \\|"
 )
-NOT_INTEGER = ": write it in digits, with a - before them if it is below zero"
+NOT_INTEGER = "write {it} in digits, with a - before them if it is below zero"
 DIGIT = "write 0 for false or 1 for true"
 TWICE = (
     "it gives a = {a}, b = {b}, c = {c}, as line {line} does, but other digits: the test "
@@ -217,8 +228,8 @@ ELSEWHERE = (
 )
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
-    "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
-    "it as text"
+    "depends on the lines that follow: end it on its line with -->, or, to show it as text, "
+    "write it \\<!--, and in code <code>&lt;!--</code>"
 )
 TANGLED = (
     "the code blocks up to here may be read in more than {count} ways, as they may or may not "
@@ -1065,10 +1076,11 @@ class Fence:
     containers: tuple
     closer: str  # a line that would close it, for a message
     report: bool = False  # whether it may be the example of the report
+    stray: int = None  # the first line in it of a fence alone that does not close it
 
     IN_CODE = (
         "it may be in the code block that line {start} opens, where GitHub shows it as code, as "
-        'no fence closes that block: close it with the line "{closer}" after its last line'
+        "no fence closes that block: {mend}"
     )
     IN_BLOCK = (
         "it may be in the code block that line {start} opens, which GitHub shows as code: end "
@@ -1076,7 +1088,12 @@ class Fence:
     )
     UNCLOSED = (
         LOOKS_LIKE_A_ROW + "but it is in the code block that line {start} opens, and no fence "
-        'closes that block: close it with the line "{closer}" after its last line'
+        "closes that block: {mend}"
+    )
+    CLOSE = 'close it with the line "{closer}" after its last line'
+    STRAY = (
+        'the fence on line {stray} does not close it, as only one of at least "{mark}" does: '
+        'write that line "{closer}"'
     )
     MISPAIRED = (
         LOOKS_LIKE_A_ROW + "and it is in no code block: the fence on line {fence} closes the one "
@@ -1102,19 +1119,30 @@ class Fence:
         if at is None:
             return None
         held = Held(self, since, HIDDEN)
-        if not closes(self.mark, line.expanded[at:]):
-            return Step(None, held, ((self, since),))
-        return Step(None, held, ((OUTSIDE, line.number),), closes=True)
+        rest = line.expanded[at:]
+        if closes(self.mark, rest):
+            return Step(None, held, ((OUTSIDE, line.number),), closes=True)
+        if self.stray is None and FENCE_ALONE.fullmatch(rest):
+            return Step(None, held, ((replace(self, stray=line.number), since),))
+        return Step(None, held, ((self, since),))
 
     def at_end(self, since):
         return Held(self, since, CODE), ()
 
     def header_in(self, since, how):
-        message = self.IN_CODE if how == CODE else self.IN_BLOCK
-        return message.format(start=since, closer=self.closer)
+        if how == CODE:
+            return self.IN_CODE.format(start=since, mend=self.mend())
+        return self.IN_BLOCK.format(start=since, closer=self.closer)
 
     def row_in(self, since, how):
-        return self.UNCLOSED.format(start=since, closer=self.closer) if how == CODE else None
+        return self.UNCLOSED.format(start=since, mend=self.mend()) if how == CODE else None
+
+    def mend(self):
+        """How to close the block, which no fence closes: where a fence in it
+        was meant to, by writing that fence as one that does."""
+        if self.stray is None:
+            return self.CLOSE.format(closer=self.closer)
+        return self.STRAY.format(stray=self.stray, mark=self.mark, closer=self.closer)
 
     def row_after(self, since, line):
         """What is wrong with a row shown as text after LINE, which closes
@@ -1398,11 +1426,11 @@ class Blocks:
 
 def visible(text):
     """TEXT with what a terminal would not show as it is, or would act on,
-    written as an escape: a control character, or a line or paragraph
-    separator."""
+    written as an escape: a control character, an invisible format
+    character, or a line or paragraph separator."""
     shown = []
     for ch in text:
-        if unicodedata.category(ch) in ("Cc", "Zl", "Zp") and ch != "\t":
+        if unicodedata.category(ch) in ("Cc", "Cf", "Zl", "Zp") and ch != "\t":
             shown.append(f"\\x{ord(ch):02x}" if ord(ch) < 0x100 else f"\\u{ord(ch):04x}")
         else:
             shown.append(ch)
@@ -1412,7 +1440,7 @@ def visible(text):
 def described(ch):
     """CH, a character that a row's cell should not hold, in words."""
     if ch == "\ufffd":
-        return "the replacement character (U+FFFD), which stands for a byte that is not UTF-8"
+        return "the replacement character (U+FFFD), for a byte that is not UTF-8"
     kind = {"Cc": "a control character", "Co": "a private-use character"}.get(
         unicodedata.category(ch)
     )
@@ -1421,10 +1449,14 @@ def described(ch):
 
 
 def holding(cell):
-    """What CELL holds that a row's cell should not, as a clause to end a
-    message, or nothing."""
+    """What CELL holds that a row's cell or a header's name should not, as a
+    clause to follow it in a message, or nothing: an entity, or a character
+    that is not printable ASCII."""
+    entity = ENTITY.search(cell)
+    if entity:
+        return f", which holds the entity {entity.group()}"
     odd = next((ch for ch in cell if not " " <= ch <= "~"), None)
-    return f"; it holds {described(odd)}" if odd else ""
+    return f", which holds {described(odd)}" if odd else ""
 
 
 def quoted(cell):
@@ -1432,23 +1464,46 @@ def quoted(cell):
 
 
 def read_value(column, cell):
-    """CELL as the integer of COLUMN, or a string that says what is wrong."""
+    """CELL as the integer of COLUMN, or a Wrong that says what is wrong."""
     if not INTEGER.fullmatch(cell):
-        return f"{column} is {quoted(cell)}, not an integer{holding(cell)}{NOT_INTEGER}"
+        return Wrong(f"{column} is {quoted(cell)}{holding(cell)}, not an integer", NOT_INTEGER)
     # Leading zeros aside, a value of more digits than the largest is out of
     # range, however many it has: int() refuses thousands of digits.
     digits = cell.lstrip("-").lstrip("0") or "0"
     if len(digits) > len(str(LARGEST)) or int(digits) > LARGEST:
         shown = cell if len(cell) <= 20 else f"a number of {len(digits)} digits"
-        return f"{column} is {shown}: {RANGE}"
+        return Wrong(f"{column} is {shown}", RANGE)
     return -int(digits) if cell[0] == "-" else int(digits)
 
 
 def read_digit(column, cell):
-    """CELL as the digit of COLUMN, or a string that says what is wrong."""
+    """CELL as the digit of COLUMN, or a Wrong that says what is wrong."""
     if cell in ("0", "1"):
         return int(cell)
-    return f"{column} is {quoted(cell)}: {DIGIT}{holding(cell)}"
+    return Wrong(f"{column} is {quoted(cell)}{holding(cell)}", DIGIT)
+
+
+@dataclass(frozen=True)
+class Wrong:
+    """What is wrong with a cell of a row, and how to mend it."""
+
+    problem: str
+    mend: str
+
+
+def told(wrongs):
+    """WRONGS, each cell's, all at once: those of one mend together, then
+    the mend."""
+    groups = []
+    for wrong in wrongs:
+        if groups and groups[-1][0] == wrong.mend:
+            groups[-1][1].append(wrong.problem)
+        else:
+            groups.append((wrong.mend, [wrong.problem]))
+    return "; ".join(
+        "; ".join(problems) + ": " + mend.format(it="it" if len(problems) == 1 else "each")
+        for mend, problems in groups
+    )
 
 
 def split(text, bar=BAR):
@@ -1633,6 +1688,13 @@ class BrokenTable:
 
 
 @dataclass
+class Paragraph:
+    """What would be another table, but that its row of dashes has other
+    cells than its header: GitHub shows it as text, to the first blank
+    line."""
+
+
+@dataclass
 class OtherTable:
     header: int
     width: int
@@ -1709,8 +1771,14 @@ class Reader:
             else:
                 table.untested.append(line.number)
             return
-        if self.verdict(line).column is None:
+        if self.verdict(line).column is None or (isinstance(table, Paragraph) and line.blank):
             self.end_table()
+            return
+        if isinstance(table, Paragraph):
+            # Only a header over a row of dashes may start a table in it.
+            below = self.after(line)
+            if not (below and is_dashes(split(below.text)) and self.read_header(line)):
+                self.text(line)
             return
         if table:
             if self.in_table(line):
@@ -1775,7 +1843,14 @@ class Reader:
         if controlled(content) or controlled(rest):
             return False
         dashes = split(rest)
-        if not is_dashes(dashes) or len(dashes) != len(cells):
+        if not is_dashes(dashes):
+            return False
+        if len(dashes) != len(cells):
+            # Where a form feed or a vertical tab may make a cell, their counts are not certain.
+            if split(content) and not any(ch in content + rest for ch in "\v\f"):
+                width = DASHES_WIDTH.format(count=len(dashes), line=line.number, width=len(cells))
+                self.fail(below, width)
+                self.table = Paragraph()
             return False
         self.table = OtherTable(line.number, len(cells), ways, line.number + 1)
         return True
@@ -1828,8 +1903,7 @@ class Reader:
             self.table = BrokenTable(self.fail(line, LONE_BAR))
             return
         if not line.text.startswith("|"):
-            indented = line.text.lstrip(" \t").startswith("|")
-            self.table = BrokenTable(self.fail(line, INDENTED if indented else NOT_A_ROW))
+            self.table = BrokenTable(self.fail(line, self.no_row(line)))
             return
         cells = split(line.text)
         if self.pasted(line, cells):
@@ -1849,9 +1923,9 @@ class Reader:
         read += [read_digit(column, text) for column, text in zip(DIGITS, texts[3:])]
         if any(looks_like_a_row([note], self.labels) for note, _ in cells[len(COLUMNS) :]):
             self.fail(line, CELL_ROW)
-        wrong = next((r for r in read if isinstance(r, str)), None)
-        if wrong:
-            self.fail(line, wrong)
+        wrongs = [each for each in read if isinstance(each, Wrong)]
+        if wrongs:
+            self.fail(line, told(wrongs))
             return
         values, digits = read[:3], "".join(str(digit) for digit in read[3:])
         row = self.rows.setdefault(tuple(values), Row(*values, digits))
@@ -1859,6 +1933,19 @@ class Reader:
             self.fail(line, TWICE.format(a=row.a, b=row.b, c=row.c, line=row.lines[0]))
             return
         row.lines.append(line.number)
+
+    def no_row(self, line):
+        """What is wrong with LINE, in a values table, which does not start
+        with |, and how to mend it."""
+        first = line.text.lstrip(" \t")[:1]
+        if first == "|":
+            return INDENTED
+        if first and not first.isascii():
+            return NOT_A_BAR.format(what=described(first))
+        expanded = line.expanded
+        if looks_like_a_row([expanded, expanded[opening(expanded).content :]], self.labels):
+            return ROW_NOT_AT
+        return NOT_A_ROW
 
     def text(self, line):
         """Reads LINE, which GitHub shows as text, raw HTML or code: fails it
@@ -1905,14 +1992,14 @@ def wrong_names(names):
     count = len(COLUMNS)
     if names[:count] == COLUMNS and len(names) <= count + 1:
         return ""
-    shown = [normal(name).lower() for name in names[:count]]
-    if shown == COLUMNS and len(names) <= count + 1:
-        return PLAINLY
     wrong = [
-        f"cell {at + 1} is {quoted(name)}, where {column} belongs"
+        f"cell {at + 1} is {quoted(name)}{holding(name)}, where {column} belongs"
         for at, (name, column) in enumerate(zip(names, COLUMNS))
         if name != column
     ]
+    shown = [normal(name).lower() for name in names[:count]]
+    if shown == COLUMNS and len(names) <= count + 1:
+        return "; ".join([*wrong, PLAINLY] if len(wrong) <= FEW else [PLAINLY])
     if len(names) < count:
         missing = COLUMNS[len(names) :]
         wrong.append(f"it has no cell for {listed(missing)}")

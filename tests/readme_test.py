@@ -66,13 +66,13 @@ ELSEWHERE = (
 )
 NOT_A_ROW = (
     "it does not start with |, so it is no row of the values table above it, whose rows run to "
-    "the first blank line: start a row with | at the line's first column, or leave a blank line "
-    "before this line, to end the table"
+    "the first blank line: leave a blank line before this line, to end the table"
 )
-DASHES_ROW = (
-    "it is a row of dashes, which GitHub shows here as a row of the table above: delete it, or "
-    "leave a blank line before the header it belongs to"
+ROW_NOT_AT = (
+    "it does not start with |, so it is no row of the values table above it: start it with | "
+    "at the line's first column, as a row starts"
 )
+DASHES_ROW = "it is a row of dashes, which GitHub shows here as a row of the table above: delete it"
 LONE_BAR = (
     "a | alone ends the table above on GitHub, so the lines after it are none of its rows: "
     "delete this line"
@@ -86,8 +86,8 @@ INDENTED = (
 )
 OPEN_COMMENT = (
     "an HTML comment starts here and does not end on its line, so what GitHub hides after it "
-    "depends on the lines that follow: end it on its line with -->, or write it \\<!-- to show "
-    "it as text"
+    "depends on the lines that follow: end it on its line with -->, or, to show it as text, "
+    "write it \\<!--, and in code <code>&lt;!--</code>"
 )
 NEVER_ENDS = (
     "an HTML comment starts here and never ends, so GitHub hides all that follows it: end it "
@@ -116,6 +116,13 @@ NAMES_ONLY = (
 )
 CELL_NAMES = NAMES_ONLY + ": "
 PLAINLY = "write each name plainly, without code, emphasis, tags or capitals"
+
+
+def named(cell, text, column, holds=""):
+    """A header whose CELL holds TEXT where COLUMN belongs, and what else."""
+    return f'{CELL_NAMES}cell {cell} is "{text}"{holds}, where {column} belongs; {PLAINLY}'
+
+
 BOTH_AT = (
     "it and its row of dashes must start with | at the line's first column: a values table is "
     "not indented, nor in a quote or a list"
@@ -127,6 +134,17 @@ def unclosed(start, closer):
         "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is in "
         f"the code block that line {start} opens, and no fence closes that block: close it with "
         f'the line "{closer}" after its last line'
+    )
+
+
+def stray(start, line, mark, closer):
+    """A row in the block that line START opens with MARK, which the fence on
+    LINE does not close."""
+    return (
+        "it has 10 cells or more, 3 or more of them integers, as a row of values has, but it is in "
+        f"the code block that line {start} opens, and no fence closes that block: the fence on "
+        f'line {line} does not close it, as only one of at least "{mark}" does: write that line '
+        f'"{closer}"'
     )
 
 
@@ -383,7 +401,7 @@ CASES = {
         ),
         (
             "| 5 | 3 | &#50; | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
-            f'c is "&#50;", not an integer: {IN_DIGITS}',
+            f'c is "&#50;", which holds the entity &#50;, not an integer: {IN_DIGITS}',
         ),
         ("| +5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", f'a is "+5", not an integer: {IN_DIGITS}'),
         ("| 5 | 3 | 2 | _1_ | 1 | 1 | 1 | 1 | 0 | 0 | |", f'answer1 is "_1_": {DIGITS}'),
@@ -412,20 +430,20 @@ CASES = {
         ("| 1 | | 0 | 0 | 0 | 0 | 0 | 0 | 0 | 0 | |", f"b is empty, not an integer: {IN_DIGITS}"),
         (
             "| 5 | −3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
-            f'b is "\u22123", not an integer; it holds minus sign (U+2212): {IN_DIGITS}',
+            f'b is "\u22123", which holds minus sign (U+2212), not an integer: {IN_DIGITS}',
         ),
         (
             "| 5\xa0| 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
-            f'a is "5\u00a0", not an integer; it holds no-break space (U+00A0): {IN_DIGITS}',
+            f'a is "5\u00a0", which holds no-break space (U+00A0), not an integer: {IN_DIGITS}',
         ),
         ("| 5 | 3 | 2 | true | 1 | 1 | 1 | 1 | 0 | 0 | |", f'answer1 is "true": {DIGITS}'),
         (
             "| 5 | 3 | 2 | １ | 1 | 1 | 1 | 1 | 0 | 0 | |",
-            f'answer1 is "\uff11": {DIGITS}; it holds fullwidth digit one (U+FF11)',
+            f'answer1 is "\uff11", which holds fullwidth digit one (U+FF11): {DIGITS}',
         ),
         (
             "| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | \U000f0030 | 0 | |",
-            f'answer6 is "\U000f0030": {DIGITS}; it holds a private-use character (U+F0030)',
+            f'answer6 is "\U000f0030", which holds a private-use character (U+F0030): {DIGITS}',
         ),
         ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 01 | 0 | |", f'answer6 is "01": {DIGITS}'),
         ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | | 0 | |", f"answer6 is empty: {DIGITS}"),
@@ -433,7 +451,7 @@ CASES = {
     "the first line of a values table that is no row fails, and the lines after it make no test": [
         HEADER,
         (RIGHT, tested(5, 3, 2, "1111100")),
-        ("6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", NOT_A_ROW + untested("lines 5 to 6")),
+        ("6 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", ROW_NOT_AT + untested("lines 5 to 6")),
         right(7),
         "more text",
         "",
@@ -442,7 +460,7 @@ CASES = {
         "\t" + right(9),
         "",
         HEADER,
-        ("> " + right(10), NOT_A_ROW),
+        ("> " + right(10), ROW_NOT_AT),
         "",
         HEADER,
         (right(11), tested(11, 3, 2, "1111100")),
@@ -452,6 +470,31 @@ CASES = {
         ("```", NOT_A_ROW + untested("lines 25 to 26")),
         right(12),
         "```",
+    ],
+    "a row's wrong cells are told at once, those of one mend together": [
+        HEADER,
+        (
+            "| 5 | x | 2 | true | false | 1 | 1 | 1 | 0 | 2 | |",
+            f'b is "x", not an integer: {IN_DIGITS}; answer1 is "true"; answer2 is "false"; all '
+            f'is "2": {DIGITS}',
+        ),
+        (
+            "| 1001 | -1001 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            f"a is 1001; b is -1001: {RANGE}",
+        ),
+        (
+            "| five | six | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            'a is "five", not an integer; b is "six", not an integer: '
+            "write each in digits, with a - before them if it is below zero",
+        ),
+    ],
+    "a row that starts with a look-alike of | names it": [
+        HEADER,
+        (
+            "\uff5c 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
+            "it starts with fullwidth vertical line (U+FF5C), not with |, so it is no row of the "
+            "values table above it: write | in its place",
+        ),
     ],
     "the same values twice, alike and not": [
         HEADER,
@@ -497,7 +540,7 @@ CASES = {
         "",
         (
             "| `a` | b | c | answer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
-            STRICT + CELL_NAMES + PLAINLY,
+            STRICT + named(1, "`a`", "a"),
         ),
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
     ],
@@ -511,19 +554,19 @@ CASES = {
         "",
         (
             "| a | b | c | *answer1* | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
-            STRICT + CELL_NAMES + PLAINLY,
+            STRICT + named(4, "*answer1*", "answer1"),
         ),
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
         "",
         (
             row_of(*NAMES[:3], "<b>answer1</b>", *NAMES[4:]),
-            STRICT + CELL_NAMES + PLAINLY,
+            STRICT + named(4, "<b>answer1</b>", "answer1"),
         ),
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
         "",
         (
             "| a | b | c | &#97;nswer1 | answer2 | answer3 | answer4 | answer5 | answer6 | all |",
-            STRICT + CELL_NAMES + PLAINLY,
+            STRICT + named(4, "&#97;nswer1", "answer1", ", which holds the entity &#97;"),
         ),
         "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|",
         "",
@@ -599,6 +642,19 @@ CASES = {
         (HEADER_TOP, STRICT + under(11) + untested("lines 13 to 14")),
         "|:|:|:|:|:|:|:|:|:|:|:|",
         RIGHT,
+    ],
+    "another table's row of dashes with other cells than its header is named": [
+        "| answer | condition |",
+        (
+            "|---|---|---|",
+            "it is a row of dashes with 3 cells, under a header, line 1, with 2, so GitHub makes "
+            "no table of them, and shows them as text: give it a cell for each of its header's 2",
+        ),
+        "| `answer1` | `a > b && b > c` |",
+        (RIGHT, ELSEWHERE),
+        "",
+        HEADER,
+        (right(6), tested(6, 3, 2, "1111100")),
     ],
     "a row of another table with more cells than its header": [
         table("p", "q"),
@@ -966,6 +1022,17 @@ CASES = {
         HEADER_DASHES,
         right(10),
     ],
+    "a fence alone in a block that it does not close is named, and how to write it": [
+        "~~~",
+        (RIGHT, stray(1, 3, "~~~", "~~~")),
+        "```",
+    ],
+    "a fence alone that is shorter than the one that opens its block is named too": [
+        "````",
+        "x",
+        "```",
+        (RIGHT, stray(1, 3, "````", "````")),
+    ],
     "a row after a fence that closes a block opened elsewhere says which block to close": [
         "```",
         right(6),
@@ -1222,27 +1289,51 @@ CASES = {
     "a header's names less markup, comments, entities and invisible characters name answers": [
         (
             row_of(*NAMES[:3], "*answer*1", *NAMES[4:]),
-            STRICT + CELL_NAMES + PLAINLY + untested("line 3"),
+            STRICT + named(4, "*answer*1", "answer1") + untested("line 3"),
         ),
         "|---" * 10 + "|",
         RIGHT,
         "",
-        (row_of(*NAMES[:3], "`answer`1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (row_of(*NAMES[:3], "`answer`1", *NAMES[4:]), STRICT + named(4, "`answer`1", "answer1")),
         "|---" * 10 + "|",
         "",
-        (row_of(*NAMES[:3], "answer<!-- -->1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (
+            row_of(*NAMES[:3], "answer<!-- -->1", *NAMES[4:]),
+            STRICT + named(4, "answer<!-- -->1", "answer1"),
+        ),
         "|---" * 10 + "|",
         "",
-        (row_of(*NAMES[:3], "answer\u200b1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (
+            row_of(*NAMES[:3], "answer\u200b1", *NAMES[4:]),
+            STRICT
+            + named(4, "answer\\u200b1", "answer1", ", which holds zero width space (U+200B)"),
+            ShownAs(row_of(*NAMES[:3], "answer\\u200b1", *NAMES[4:])),
+        ),
         "|---" * 10 + "|",
         "",
-        (row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (
+            row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]),
+            STRICT + named(4, "answer&shy;1", "answer1", ", which holds the entity &shy;"),
+        ),
         "|---" * 10 + "|",
         "",
-        (row_of(*NAMES[:3], "[answer](x)1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (
+            row_of(*NAMES[:3], "answer\u00ad1", *NAMES[4:]),
+            STRICT + named(4, "answer\\xad1", "answer1", ", which holds soft hyphen (U+00AD)"),
+            ShownAs(row_of(*NAMES[:3], "answer\\xad1", *NAMES[4:])),
+        ),
         "|---" * 10 + "|",
         "",
-        (row_of(*NAMES[:3], "answer![](i.png)1", *NAMES[4:]), STRICT + CELL_NAMES + PLAINLY),
+        (
+            row_of(*NAMES[:3], "[answer](x)1", *NAMES[4:]),
+            STRICT + named(4, "[answer](x)1", "answer1"),
+        ),
+        "|---" * 10 + "|",
+        "",
+        (
+            row_of(*NAMES[:3], "answer![](i.png)1", *NAMES[4:]),
+            STRICT + named(4, "answer![](i.png)1", "answer1"),
+        ),
         "|---" * 10 + "|",
     ],
     "a name that markup glues to a word before it names an answer still": [
@@ -1500,6 +1591,122 @@ CASES = {
     ],
 }
 
+# Each message's mend, applied as it is written: what the slip gives, the
+# README with the slip, and the README mended, which gives no failure and
+# tests what its lines are marked with.
+ROW = (RIGHT, tested(5, 3, 2, "1111100"))
+MENDS = {
+    "a header with no blank line before it": (
+        AFTER,
+        ["Say:", HEADER, RIGHT],
+        ["Say:", "", HEADER, ROW],
+    ),
+    "a header indented": (AT, ["  " + HEADER_TOP, HEADER_DASHES, RIGHT], [HEADER, ROW]),
+    "a header and its dashes quoted": (
+        BOTH_AT,
+        ["> " + HEADER_TOP, "> " + HEADER_DASHES, "> " + RIGHT],
+        [HEADER, ROW],
+    ),
+    "a name written otherwise": (
+        PLAINLY,
+        [HEADER.replace("answer1", "&#97;nswer1"), RIGHT],
+        [HEADER, ROW],
+    ),
+    "a header with no row of dashes": (under(11), [HEADER_TOP, RIGHT], [HEADER, ROW]),
+    "a fence in a block that it does not close": (
+        'write that line "~~~"',
+        ["~~~", "x", "```", "", HEADER, RIGHT],
+        ["~~~", "x", "~~~", "", HEADER, ROW],
+    ),
+    "a block that no fence closes": (
+        'close it with the line "> ```" after its last line',
+        ["> ```", "> " + RIGHT, "", HEADER, right(6)],
+        ["> ```", "> " + RIGHT, "> ```", "", HEADER, (right(6), tested(6, 3, 2, "1111100"))],
+    ),
+    "a fence that closes a block opened elsewhere": (
+        'close the block that line 1 opens with the line "```" after its last line',
+        ["```", "x", "", "1. Guess:", "", "   ```", "   " + RIGHT, "   ```"],
+        ["```", "x", "```", "", "1. Guess:", "", "   ```", "   " + RIGHT, "   ```"],
+    ),
+    "a header in raw HTML": (
+        "end the HTML before it, with a blank line",
+        ["<div>", HEADER, RIGHT],
+        ["<div>", "", HEADER, ROW],
+    ),
+    "raw HTML that leaves a tag open": (
+        "end it with >, in that HTML",
+        ["<div", "", HEADER, RIGHT],
+        ["<div>", "", HEADER, ROW],
+    ),
+    "a header under another table's last row": (
+        PASTED,
+        [HEADER, right(6), HEADER_TOP, HEADER_DASHES, RIGHT],
+        [HEADER, (right(6), tested(6, 3, 2, "1111100")), "", HEADER, ROW],
+    ),
+    "a row of dashes under a row": (DASHES_ROW, [HEADER, HEADER_DASHES, RIGHT], [HEADER, ROW]),
+    "a paragraph under a values table": (
+        NOT_A_ROW,
+        [HEADER, RIGHT, "A paragraph."],
+        [HEADER, ROW, "", "A paragraph."],
+    ),
+    "a row in a quote under a values table": (ROW_NOT_AT, [HEADER, "> " + RIGHT], [HEADER, ROW]),
+    "a row that starts with a look-alike of |": (
+        "write | in its place",
+        [HEADER, "\uff5c" + RIGHT[1:]],
+        [HEADER, ROW],
+    ),
+    "a | alone": (LONE_BAR, [HEADER, "|", RIGHT], [HEADER, ROW]),
+    "a row indented": (INDENTED, [HEADER, " " + RIGHT], [HEADER, ROW]),
+    "a row with too few cells": (HOW, [HEADER, "| 5 | 3 | 2 |"], [HEADER, ROW]),
+    "a row of values under another table": (
+        "a row of values under this table needs a blank line before it",
+        [table("p", "q"), RIGHT],
+        [table("p", "q"), "", HEADER, ROW],
+    ),
+    "a row of another table with too many cells": (
+        "give it no more cells than its header",
+        [table("p", "q"), "| 1 | 2 | 3 |"],
+        [table("p", "q"), "| 1 | 2 |"],
+    ),
+    "a value and digits not written as they must be": (
+        DIGITS,
+        [HEADER, "| five | 3 | 2 | true | 1 | 1 | 1 | 1 | 0 | 0 | |"],
+        [HEADER, ("| 5 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |", tested(5, 3, 2, "1111100"))],
+    ),
+    "the same values twice, with other digits": (
+        "keep one of the two rows",
+        [HEADER, RIGHT, RIGHT.replace("0 | 0 |", "1 | 1 |")],
+        [HEADER, ROW],
+    ),
+    "a row of values in text": (ELSEWHERE, [RIGHT], [HEADER, ROW]),
+    "a comment that starts within a line, in code": (
+        OPEN_COMMENT,
+        ["Say `<!--` to open one."],
+        ["Say <code>&lt;!--</code> to open one."],
+    ),
+    "a comment that starts within a line, in text": (
+        OPEN_COMMENT,
+        ["Write <!-- to open one."],
+        ["Write \\<!-- to open one."],
+    ),
+    "another table's row of dashes with too many cells": (
+        "give it a cell for each of its header's 2",
+        ["| answer | condition |", "|---|---|---|", "| `answer1` | `a > b` |"],
+        ["| answer | condition |", "|---|---|", "| `answer1` | `a > b` |"],
+    ),
+    "a cell that shows a row of values": (
+        CELL_ROW,
+        [table("p", "q"), "| x | " + RIGHT.replace("|", "\\|") + " |"],
+        [table("p", "q"), "| x | y |", "", HEADER, ROW],
+    ),
+    "a comment that never ends": (NEVER_ENDS, ["<!-- a note", "more"], ["<!-- a note", "more -->"]),
+    "a comment that a browser ends at --!>": (
+        ends_twice(1),
+        ["<!-- x --!>", "a note", "-->"],
+        ["<!-- x -->", "a note", "-->"],
+    ),
+}
+
 # Cases whose bytes or line ends are the point: a README, text or bytes;
 # the rows it gives, as (lines, values, digits); and the lines that fail, as
 # (line, problem), or (line, problem, text) where the line is shown
@@ -1517,15 +1724,15 @@ RAW_CASES = {
             (8, not_utf8(0xFF), "| 6\\x0c | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | \ufffd |"),
             (
                 8,
-                'a is "6\\x0c", not an integer; it holds a control character (U+000C): '
+                'a is "6\\x0c", which holds a control character (U+000C), not an integer: '
                 + IN_DIGITS,
                 "| 6\\x0c | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | \ufffd |",
             ),
             (9, not_utf8(0xFE), "| 7\ufffd | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |"),
             (
                 9,
-                'a is "7\ufffd", not an integer; it holds the replacement character (U+FFFD), '
-                "which stands for a byte that is not UTF-8: " + IN_DIGITS,
+                'a is "7\ufffd", which holds the replacement character (U+FFFD), for a byte that '
+                "is not UTF-8, not an integer: " + IN_DIGITS,
                 "| 7\ufffd | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | |",
             ),
             (11, not_utf8(0xFF), "\\x01 | 3 | 2 | 1 | 1 | 1 | 1 | 1 | 0 | 0 | \ufffd |"),
@@ -1575,6 +1782,15 @@ class Reader(unittest.TestCase):
         ]
         if (got, got_failures) != (rows, want_failures):
             self.fail(differences(lines, (got, got_failures), (rows, want_failures)))
+
+    def test_each_mend_as_written(self):
+        """Each message's mend, applied as it is written, leaves a README that
+        gives no failure, and tests what it must."""
+        for name, (said, slip, mended) in MENDS.items():
+            with self.subTest(name):
+                problems = [failure.problem for failure in read(document(slip)[0]).failures]
+                self.assertTrue(any(said in problem for problem in problems), problems)
+                self.check(*document(mended))
 
     def test_tangle(self):
         """After a list item, fences four blanks in, each shorter than the
