@@ -3,16 +3,19 @@
 the report that the README gives at WHERE: that of DIGITS, the seven digits
 its lines end in, for a row of values, or the text of the file EXPECTED. If
 not, shows the report it printed beside the README's, marking each line that
-differs, and fails with status 1.
+differs, and fails with status 1. A program that runs longer than SECONDS,
+5 unless given, is stuck, and fails.
 
-usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE)
+usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE) [--seconds SECONDS]
 """
 
 import os
 import subprocess
 import sys
 
-USAGE = "usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE)"
+USAGE = (
+    "usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE) [--seconds SECONDS]"
+)
 # The program prints its report at once; one that takes longer is stuck.
 SECONDS = 5
 WIDTH = 28  # of the column of what the program prints
@@ -68,11 +71,25 @@ def side_by_side(printed, expected, gives):
     return rows, differ
 
 
+def positive(text):
+    """Whether TEXT is a number of seconds greater than 0."""
+    try:
+        return float(text) > 0
+    except ValueError:
+        return False
+
+
 def main():
-    if len(sys.argv) != 5 or sys.argv[3] not in ("--digits", "--expected"):
+    args = sys.argv[1:]
+    seconds = str(SECONDS)
+    if len(args) == 6 and args[4] == "--seconds":
+        seconds = args.pop()
+        args.pop()
+    if len(args) != 4 or args[2] not in ("--digits", "--expected") or not positive(seconds):
         print(USAGE, file=sys.stderr)
         return 2
-    where, program, kind, value = sys.argv[1:]
+    seconds = float(seconds)
+    where, program, kind, value = args
     if kind == "--digits":
         expected, gives = from_digits(value), "the README's row gives:"
     else:
@@ -85,10 +102,10 @@ def main():
     name = os.path.basename(program)
     try:
         done = subprocess.run(
-            [program], stdin=subprocess.DEVNULL, capture_output=True, timeout=SECONDS
+            [program], stdin=subprocess.DEVNULL, capture_output=True, timeout=seconds
         )
     except subprocess.TimeoutExpired:
-        print(f"{where}: the program did not end within {SECONDS} seconds")
+        print(f"{where}: the program did not end within {seconds:g} seconds")
         return 1
     except FileNotFoundError:
         print(f"{where}: the program {name} is not built: {REBUILD}")

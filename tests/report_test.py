@@ -112,9 +112,12 @@ class Check(unittest.TestCase):
         self.assertEqual(self.check(f"printf '{short}'", "--digits", "1111111"), (1, said, ""))
 
     def test_hang(self):
-        """A program that does not end fails within seconds."""
-        said = f"{WHERE}: the program did not end within 5 seconds\n"
-        self.assertEqual(self.check("exec sleep 60", "--digits", "1111111"), (1, said, ""))
+        """A program that does not end within the limit fails, and says so;
+        the test sets a limit of a fraction of a second, not the 5 seconds
+        that the build leaves it at."""
+        said = f"{WHERE}: the program did not end within 0.2 seconds\n"
+        check = self.check("exec sleep 5", "--digits", "1111111", "--seconds", "0.2")
+        self.assertEqual(check, (1, said, ""))
 
     def test_nothing_to_run(self):
         """A program not built, one that cannot run, or a report that cannot
@@ -134,9 +137,13 @@ class Check(unittest.TestCase):
         self.assertEqual(self.check("true", "--expected", missing), (1, said, ""))
 
     def test_usage(self):
-        done = subprocess.run([sys.executable, CHECK, WHERE], capture_output=True, text=True)
-        usage = "usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE)\n"
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (2, "", usage))
+        usage = (
+            "usage: tests/report.py WHERE PROGRAM (--digits DIGITS | --expected FILE) "
+            "[--seconds SECONDS]\n"
+        )
+        for args in ([WHERE], [WHERE, "p", "--digits", "1111111", "--seconds", "soon"]):
+            done = subprocess.run([sys.executable, CHECK, *args], capture_output=True, text=True)
+            self.assertEqual((done.returncode, done.stdout, done.stderr), (2, "", usage))
 
 
 if __name__ == "__main__":
