@@ -63,10 +63,12 @@ to mend it:
   row's values with other digits; the first line of one that is no row, and
   then the lines after it, up to a blank line, make no test;
 - a row of another table with more cells than its header, whose last cells
-  GitHub drops, and a values header under a table's last row, with no blank
-  line before it, which GitHub shows as a row of that table;
+  GitHub drops, a values header under a table's last row, with no blank
+  line before it, which GitHub shows as a row of that table, and a row of
+  dashes with other cells than the header above it, which makes no table;
 - outside tables, a line that looks like a row of values: a row put
-  anywhere else, or in a code block that no fence closes;
+  anywhere else, or in a code block that no fence closes; and a table's
+  cell that shows one, at bars escaped or written as entities;
 - a comment that does not end where it must, a byte that is not UTF-8, and
   fences that may be read in more ways than the reader follows.
 
