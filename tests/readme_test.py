@@ -1287,54 +1287,26 @@ CASES = {
         ("`" + right(7) + "`", ELSEWHERE),
     ],
     "a header's names less markup, comments, entities and invisible characters name answers": [
-        (
-            row_of(*NAMES[:3], "*answer*1", *NAMES[4:]),
-            STRICT + named(4, "*answer*1", "answer1") + untested("line 3"),
-        ),
-        "|---" * 10 + "|",
-        RIGHT,
-        "",
-        (row_of(*NAMES[:3], "`answer`1", *NAMES[4:]), STRICT + named(4, "`answer`1", "answer1")),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "answer<!-- -->1", *NAMES[4:]),
-            STRICT + named(4, "answer<!-- -->1", "answer1"),
-        ),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "answer\u200b1", *NAMES[4:]),
-            STRICT
-            + named(4, "answer\\u200b1", "answer1", ", which holds zero width space (U+200B)"),
-            ShownAs(row_of(*NAMES[:3], "answer\\u200b1", *NAMES[4:])),
-        ),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "answer&shy;1", *NAMES[4:]),
-            STRICT + named(4, "answer&shy;1", "answer1", ", which holds the entity &shy;"),
-        ),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "answer\u00ad1", *NAMES[4:]),
-            STRICT + named(4, "answer\\xad1", "answer1", ", which holds soft hyphen (U+00AD)"),
-            ShownAs(row_of(*NAMES[:3], "answer\\xad1", *NAMES[4:])),
-        ),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "[answer](x)1", *NAMES[4:]),
-            STRICT + named(4, "[answer](x)1", "answer1"),
-        ),
-        "|---" * 10 + "|",
-        "",
-        (
-            row_of(*NAMES[:3], "answer![](i.png)1", *NAMES[4:]),
-            STRICT + named(4, "answer![](i.png)1", "answer1"),
-        ),
-        "|---" * 10 + "|",
+        item
+        for name, holds in [
+            ("*answer*1", ""),
+            ("`answer`1", ""),
+            ("answer<!-- -->1", ""),
+            ("answer\u200b1", ", which holds zero width space (U+200B)"),
+            ("answer&shy;1", ", which holds the entity &shy;"),
+            ("answer\u00ad1", ", which holds soft hyphen (U+00AD)"),
+            ("[answer](x)1", ""),
+            ("answer![](i.png)1", ""),
+        ]
+        for item in (
+            (
+                row_of(*NAMES[:3], name, *NAMES[4:]),
+                STRICT + named(4, visible(name), "answer1", holds),
+                ShownAs(visible(row_of(*NAMES[:3], name, *NAMES[4:]))),
+            ),
+            "|---" * 10 + "|",
+            "",
+        )
     ],
     "a name that markup glues to a word before it names an answer still": [
         (row_of("p", "q", "x`answer1"), STRICT + NAMES_ONLY + untested("line 3")),
