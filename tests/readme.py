@@ -1183,7 +1183,7 @@ class Comment:
         if not at.line.text.startswith(COMMENT_START):
             return None
         # Its --> may start within the <!--, as in <!-->.
-        return COMMENT.up_to_end(at.number, at.line, at.line.text[2:])
+        return Comment().up_to_end(at.number, at.line, at.line.text[2:])
 
     def read(self, since, line):
         return self.up_to_end(since, line, line.text)
@@ -1212,9 +1212,6 @@ class Comment:
 
     def row_in(self, since, how):
         return None
-
-
-COMMENT = Comment()
 
 
 @dataclass(frozen=True)
